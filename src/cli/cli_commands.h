@@ -1,0 +1,16 @@
+#pragma once
+// Subcommands of fuzzynav-cli. Each registers itself on the app; a subcommand's
+// callback validates all of its input before it prints anything, and reports bad
+// input by throwing CLI::ValidationError (one line on standard error, status 2).
+#include <CLI/CLI.hpp>
+
+namespace fnav::cli {
+
+void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, demo
+void RegisterRunCommand(CLI::App& app);     // run
+void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
+
+// Parses "X,Y" into two floats; throws CLI::ValidationError naming the option.
+void ParsePoint(const std::string& option, const std::string& text, float& x, float& y);
+
+}  // namespace fnav::cli

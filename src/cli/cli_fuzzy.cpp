@@ -1,0 +1,7 @@
+#include "cli/cli_commands.h"
+
+namespace fnav::cli {
+
+void RegisterFuzzyCommands(CLI::App&) {}
+
+}  // namespace fnav::cli

@@ -1,0 +1,112 @@
+#pragma once
+// One fuzzy inference system: trapezoidal input sets, output singletons and a rule
+// table (the FAMM), with minimum inference and weighted-average defuzzification.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "numeric/numeric.h"
+
+namespace fnav {
+
+class Alerts;
+class Canvas;
+struct LabelState;
+
+struct TrapzMemFcn {
+  Long Tp = 0;  // 0 left shoulder, 1 trapezoid, 2 right shoulder
+  Single A = 0, B = 0, C = 0, D = 0;
+  Single YA = 0, YB = 0, YC = 0, YD = 0;
+  Single RisingSlope = 0, FallingSlope = 0;
+};
+
+struct FuzzyRule {
+  std::array<Long, 6> InputIndex{};
+  std::array<Long, 6> SetIndex{};
+  Long OutputIndex = 0;
+};
+
+// The vertex picked in the membership-function editor.
+struct EditSelection {
+  Integer EditInputIndex = 0;
+  Integer EditSetIndex = 0;
+  Integer EditVertexIndex = 0;  // 0 = A, 1 = B, 2 = C, 3 = D
+  Single EditVertexX = 0;
+  Single EditVertexY = 0;
+  Long EditTrapzTp = 0;
+};
+
+constexpr int MaxInputs = 6;
+constexpr int MaxSets = 6;
+constexpr int MaxOutputs = 8;
+
+class FuzzyClass {
+ public:
+  void Init(const std::string& NameStr, Integer X_AxisIndex, Integer Y_AxisIndex, Integer NumOfInputs,
+            Integer NumOfInputRegions, Integer NumOfOutputs);
+  void LoadInputMemFcn(Integer InputFuzzyVariable, Integer InputFuzzySet, Single A, Single B, Single C, Single D,
+                       Long TrapzTp);
+  void LoadOutputVariable(Integer OutputVariableIndex, Single OutputValue);
+  void LoadRule(Integer RuleNum, Integer X_AxisFuzzySetIndex, Integer Y_AxisFuzzySetIndex,
+                Integer OutputFuzzyVariableIndex);
+
+  // Each rebuilds the set with one vertex replaced. An edge of zero width becomes a
+  // vertical step (its slope is stored as 0), so no slope is ever infinite or NaN.
+  void Set_VertexA(Integer FuzzyVariable, Integer Region, Single NewValue);
+  void Set_VertexB(Integer FuzzyVariable, Integer Region, Single NewValue);
+  void Set_VertexC(Integer FuzzyVariable, Integer Region, Single NewValue);
+  void Set_VertexD(Integer FuzzyVariable, Integer Region, Single NewValue);
+
+  Integer Get_No_Of_Inp_Regions() const { return NumOfInputRegions_; }
+
+  // Inference. Inputs[v] is the crisp value of input variable v.
+  Single Fuzzy_System(const Single* Inputs);
+  template <std::size_t N>
+  Single Fuzzy_System(const std::array<Single, N>& Inputs) { return Fuzzy_System(Inputs.data()); }
+  Single GetFuzzyOutNumerator() const { return FuzzyOutNumerator_; }
+  Single GetFuzzyOutDenominator() const { return FuzzyOutDenominator_; }
+  Single TestInputMemFcn(Integer InputFuzzyVariable, Integer InputFuzzySet, Single x);
+
+  // Membership-function plots and vertex picking (drawn through a Canvas).
+  void PlotTrapzNew(Canvas& Frm, LabelState& Lbl, Canvas& Pic1, Canvas& Pic2);
+  void MemFuncShowBoundariesNew(Canvas& MainFrm, const Canvas& PicBox, Single XMin, Single XMax);
+  Single FindVertexToEdit(Single x, Single y, Integer Index, Canvas& PicBox, LabelState& LblX, LabelState& LblY,
+                          EditSelection& Edit);
+  // The plot range of one input: first set's A less the margin to the last set's B plus it.
+  void PlotRange(Integer Input, Single& XMin, Single& XMax) const;
+
+  // Read access for the editor, the tests and the benchmarks.
+  const std::string& SystemName() const { return SystemName_; }
+  Integer NumOfInputs() const { return NumOfInputs_; }
+  Integer NumOfRules() const { return NumOfRules_; }
+  Integer NumOfOutputs() const { return NumOfOutputs_; }
+  const TrapzMemFcn& InputMemFcn(Integer variable, Integer set) const;
+  const FuzzyRule& Rule(Integer r) const;
+  Single OutputValue(Integer index) const;
+
+  // The fatal shape-code message goes here; none is shown when unset.
+  void SetAlerts(Alerts* alerts) { Alerts_ = alerts; }
+
+ private:
+  TrapzMemFcn BuildTrapzMemFcn(Single A, Single B, Single C, Single D, Long TrapzTp) const;
+  Single EvalTrapzMemFcn(Single x, const TrapzMemFcn& m);
+  TrapzMemFcn& MemFcnAt(Integer variable, Integer set);
+  void SetVertex(Integer FuzzyVariable, Integer Region, int vertex, Single NewValue);
+
+  std::array<std::array<TrapzMemFcn, MaxSets>, MaxInputs> InputMemFcns_{};
+  std::vector<FuzzyRule> Rules_;
+  Integer NumOfInputs_ = 0;
+  Integer NumOfInputRegions_ = 0;
+  Integer NumOfRules_ = 0;
+  Integer NumOfOutputs_ = 0;
+  std::array<Single, MaxOutputs> OutputValues_{};
+  std::string SystemName_;
+  Single FuzzyOutNumerator_ = 0;
+  Single FuzzyOutDenominator_ = 0;
+  Alerts* Alerts_ = nullptr;
+};
+
+// The minimum of Values[0] .. Values[Count - 1]; a Count of 1 or less gives Values[0].
+Single GetArrayMin(const Single* Values, Integer Count);
+
+}  // namespace fnav
