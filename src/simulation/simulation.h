@@ -34,11 +34,11 @@ constexpr Long Run = 1, Test = 2, Calibrate = 3, NCalibrate = 5, TrackXY = 6;
 }
 
 struct SimulationPlatform {
-  Clock& Clock;
+  fnav::Clock& Clock;
   RandomSource& Random;
   KeyState& Keys;
   EventLoop& Loop;
-  Alerts& Alerts;
+  fnav::Alerts& Alerts;
   WindowRequests& Windows;
 };
 

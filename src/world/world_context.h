@@ -7,7 +7,7 @@ namespace fnav {
 // the obstacles and the pause between the frames of the shot.
 struct WorldContext {
   RandomSource* Random = nullptr;
-  Clock* Clock = nullptr;
+  fnav::Clock* Clock = nullptr;
   EventLoop* Loop = nullptr;
 };
 

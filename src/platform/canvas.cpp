@@ -1,0 +1,127 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace fnav {
+
+namespace {
+
+// Splits printed text into its lines: "\r\n", a lone "\r" and a lone "\n" each end one.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+// A fresh surface counts in pixels until its owner sets a scale.
+Canvas::Canvas(int pixelWidth, int pixelHeight)
+    : scaleWidth_(static_cast<Single>(std::max(pixelWidth, 1))),
+      scaleHeight_(static_cast<Single>(std::max(pixelHeight, 1))),
+      pixelWidth_(std::max(pixelWidth, 1)),
+      pixelHeight_(std::max(pixelHeight, 1)) {}
+
+// A zero extent would make every pixel mapping divide by zero, so it is refused and
+// the previous extent kept.
+void Canvas::SetScaleWidth(Single w) {
+  if (w != 0) scaleWidth_ = w;
+}
+
+void Canvas::SetScaleHeight(Single h) {
+  if (h != 0) scaleHeight_ = h;
+}
+
+void Canvas::Scale(Single x1, Single y1, Single x2, Single y2) {
+  scaleLeft_ = x1;
+  scaleTop_ = y1;
+  SetScaleWidth(ToSingle(static_cast<double>(x2) - x1));
+  SetScaleHeight(ToSingle(static_cast<double>(y2) - y1));
+}
+
+void Canvas::SetPixelSize(int w, int h) {
+  pixelWidth_ = std::max(w, 1);
+  pixelHeight_ = std::max(h, 1);
+}
+
+void Canvas::Cls() {
+  RenderClear(backColor_);
+  CurrentX = scaleLeft_;
+  CurrentY = scaleTop_;
+}
+
+void Canvas::Line(Single x1, Single y1, Single x2, Single y2) { Line(x1, y1, x2, y2, foreColor_); }
+
+void Canvas::Line(Single x1, Single y1, Single x2, Single y2, Color c) {
+  RenderLine(x1, y1, x2, y2, c);
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void Canvas::LineTo(Single x2, Single y2) { Line(CurrentX, CurrentY, x2, y2, foreColor_); }
+
+void Canvas::LineTo(Single x2, Single y2, Color c) { Line(CurrentX, CurrentY, x2, y2, c); }
+
+void Canvas::Box(Single x1, Single y1, Single x2, Single y2) { Box(x1, y1, x2, y2, foreColor_); }
+
+void Canvas::Box(Single x1, Single y1, Single x2, Single y2, Color c) {
+  RenderBox(x1, y1, x2, y2, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2) { FilledBox(x1, y1, x2, y2, foreColor_); }
+
+void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2, Color c) {
+  RenderBox(x1, y1, x2, y2, c, true, c);
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void Canvas::Circle(Single x, Single y, Single r) { Circle(x, y, r, foreColor_); }
+
+void Canvas::Circle(Single x, Single y, Single r, Color c) {
+  RenderCircle(x, y, r, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  CurrentX = x;
+  CurrentY = y;
+}
+
+void Canvas::PSet(Single x, Single y, Color c) {
+  RenderPoint(x, y, c);
+  CurrentX = x;
+  CurrentY = y;
+}
+
+void Canvas::Print(std::string_view text) {
+  // One line lower on the screen, whichever way the user's y runs.
+  const double unitsPerPixelY = static_cast<double>(scaleHeight_) / pixelHeight_;
+  for (std::string_view line : SplitLines(text)) {
+    if (!line.empty()) RenderText(CurrentX, CurrentY, line);
+    CurrentX = scaleLeft_;
+    CurrentY = ToSingle(CurrentY + TextHeightPixels(line) * unitsPerPixelY);
+  }
+}
+
+Single Canvas::TextWidth(std::string_view text) const {
+  double widest = 0;
+  for (std::string_view line : SplitLines(text)) widest = std::max(widest, TextWidthPixels(line));
+  return ToSingle(widest * std::fabs(static_cast<double>(scaleWidth_)) / pixelWidth_);
+}
+
+Single Canvas::TextHeight(std::string_view text) const {
+  double total = 0;
+  for (std::string_view line : SplitLines(text)) total += TextHeightPixels(line);
+  return ToSingle(total * std::fabs(static_cast<double>(scaleHeight_)) / pixelHeight_);
+}
+
+}  // namespace fnav
