@@ -88,6 +88,8 @@ class FuzzyClass {
   void SetAlerts(Alerts* alerts) { Alerts_ = alerts; }
 
  private:
+  friend struct FuzzyClassTestAccess;  // lets a test store a record no loader can build
+
   TrapzMemFcn BuildTrapzMemFcn(Single A, Single B, Single C, Single D, Long TrapzTp) const;
   Single EvalTrapzMemFcn(Single x, const TrapzMemFcn& m);
   TrapzMemFcn& MemFcnAt(Integer variable, Integer set);
