@@ -1,6 +1,9 @@
 #pragma once
 // The Canvas over Qt: an image-backed surface with the user scale; the widget that
 // shows it paints the image when the handler ends.
+#include <memory>
+
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -13,8 +16,16 @@ class QtCanvas final : public Canvas {
   QtCanvas(int pixelWidth, int pixelHeight);
   // Resizes the image keeping the user scale and, scaled, what was drawn.
   void Resize(int pixelWidth, int pixelHeight);
-  const QImage& Image() const { return image_; }
-  QImage& Image() { return image_; }
+  // Reading the image ends the painter that drawing keeps open between operations.
+  const QImage& Image() const {
+    EndPainting();
+    return image_;
+  }
+  QImage& Image() {
+    EndPainting();
+    return image_;
+  }
+  void EndPainting() const;
   // Grows each time something is drawn, so a widget knows when to repaint.
   unsigned long Generation() const { return generation_; }
 
@@ -29,7 +40,15 @@ class QtCanvas final : public Canvas {
   double TextHeightPixels(std::string_view text) const override;
 
  private:
+  // The painter, opened on first use and set up for one operation.
+  QPainter& Begin(Color pen, bool dotted, bool xorMode);
+  const QFont& CurrentFont() const;
+
   QImage image_;
+  mutable std::unique_ptr<QPainter> painter_;
+  mutable QFont font_;
+  mutable CanvasFont fontKey_;
+  mutable bool fontValid_ = false;
   unsigned long generation_ = 0;
 };
 
