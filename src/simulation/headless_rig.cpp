@@ -12,6 +12,7 @@ std::unique_ptr<Canvas> MakeCanvas(bool recording, int w, int h) {
 HeadlessRig::HeadlessRig(bool recording) : recording_(recording) {
   // The world at its on-screen size; the text panel and bars at theirs.
   PicWorld = MakeCanvas(recording, 1100, 900);
+  PicWorld->SetBackColor(DarkGreen);  // the world's designed background
   PicInfo = MakeCanvas(recording, 300, 120);
   for (auto& bar : Bars) bar = MakeCanvas(recording, 17, 73);
   DataMonitorBars bars;
