@@ -30,25 +30,30 @@ void Simulation::DrawAllCandidateWaypoints() {
     const Single P1x = ToSingle(Ox - along), P1y = ToSingle(Oy + across);
     const Single P2x = ToSingle(Ox + along), P2y = ToSingle(Oy - across);
 
-    std::string report;
-    report.reserve(160);
-    report += "Rx = ";
-    report += SingleText(Rx);
-    report += ", Ry = ";
-    report += SingleText(Ry);
-    report += "\rOx = ";
-    report += SingleText(Ox);
-    report += ", Oy = ";
-    report += SingleText(Oy);
-    report += "\rAngle from Robot to obstacle = ";
-    report += SingleText(ObstacleDirection);
-    report += " deg\rPerpendicular Angle = ";
-    report += DoubleText(PerpendicularDirection);
-    report += " deg\r,or ";
-    report += DoubleText(PerpRad);
-    report += " radians";
-    info.Cls();
-    info.Print(report);
+    // Every obstacle's report clears the panel before it is written, so only the last
+    // one is ever seen: write that one and skip the rest, which cost more than all the
+    // drawing of a step.
+    if (i == inUse - 1) {
+      std::string report;
+      report.reserve(160);
+      report += "Rx = ";
+      report += SingleText(Rx);
+      report += ", Ry = ";
+      report += SingleText(Ry);
+      report += "\rOx = ";
+      report += SingleText(Ox);
+      report += ", Oy = ";
+      report += SingleText(Oy);
+      report += "\rAngle from Robot to obstacle = ";
+      report += SingleText(ObstacleDirection);
+      report += " deg\rPerpendicular Angle = ";
+      report += DoubleText(PerpendicularDirection);
+      report += " deg\r,or ";
+      report += DoubleText(PerpRad);
+      report += " radians";
+      info.Cls();
+      info.Print(report);
+    }
 
     obstacle.SetPerpendicularSlope(PerpRad);
 
