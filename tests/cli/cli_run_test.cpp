@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,14 +25,17 @@ std::string Slurp(const std::string& path) {
 }
 
 Result RunCli(const std::string& args) {
-  const std::string dir = ::testing::TempDir();
-  const std::string out = dir + "fuzzynav_cli_run_out.txt", err = dir + "fuzzynav_cli_run_err.txt";
+  // Tests run in parallel processes: each process writes its own files.
+  const std::string stem = ::testing::TempDir() + "fuzzynav_cli_run_" + std::to_string(getpid());
+  const std::string out = stem + ".out", err = stem + ".err";
   const std::string command = std::string("'") + FUZZYNAV_CLI_PATH + "' run " + args + " >'" + out + "' 2>'" + err + "'";
   const int raw = std::system(command.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = Slurp(out);
   r.err = Slurp(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return r;
 }
 
