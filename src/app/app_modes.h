@@ -1,0 +1,22 @@
+#pragma once
+// The desktop program's non-interactive modes: a picture of the running simulator,
+// a measurement of the sustained tick rate, and scripted sessions used by the tests.
+#include <QString>
+
+namespace fnav::qt {
+
+class MainWindow;
+
+// Chooses Game, runs `ticks` timer ticks as fast as possible and saves the window as
+// a PNG. Returns the exit status; reports a failure on standard error.
+int TakeScreenshot(MainWindow& window, const QString& file, int ticks);
+
+// Runs Game at a 1 ms interval in the real event loop for `seconds` and prints the
+// ticks per second and the peak resident memory.
+int MeasureTicks(MainWindow& window, double seconds);
+
+// A scripted session ("nested-esc", "exit-in-hit-wait"); returns -1 for an unknown
+// name, otherwise arranges the events and returns 0 before the event loop runs.
+int StartScript(MainWindow& window, const QString& name);
+
+}  // namespace fnav::qt
