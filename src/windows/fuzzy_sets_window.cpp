@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -68,6 +69,8 @@ FuzzySetsWindow::FuzzySetsWindow(Simulation& sim, QWidget* mainWindow)
   for (const std::string& item : FuzzySetsEditor::CmbTrapzPlotItems) cmbTrapzPlot_->addItem(Text(item));
   cmbTrapzPlot_->setCurrentIndex(-1);
   cmbTrapzPlot_->setGeometry(Design(240, 9240, 4095, 315));
+  // The items are longer than the box; the open list shows them whole.
+  cmbTrapzPlot_->view()->setMinimumWidth(cmbTrapzPlot_->view()->sizeHintForColumn(0) + 8);
   // Choosing the shown item again redraws it, as a click on the list does.
   connect(cmbTrapzPlot_, &QComboBox::activated, this, [this](int index) {
     if (index == core_->ListIndex())

@@ -201,11 +201,11 @@ EngineActivationWindow::EngineActivationWindow(Simulation& sim, QWidget* mainWin
 
   auto* frame = new QGroupBox(Text(c.Frame1.Caption), this);
   frame->setObjectName("Frame1");
-  frame->setGeometry(Design(120, 120, 3240, 1800));
-  chkSeek_ = AddCheckBox(frame, c.ChkSeek, "ChkSeek", Design(240, 360, 2880, 255));
-  chkSeekSpeed_ = AddCheckBox(frame, c.ChkSeekSpeed, "ChkSeekSpeed", Design(240, 720, 2880, 255));
-  chkAvoid_ = AddCheckBox(frame, c.ChkAvoid, "ChkAvoid", Design(240, 1080, 2880, 255));
-  chkAvoidSpeed_ = AddCheckBox(frame, c.ChkAvoidSpeed, "ChkAvoidSpeed", Design(240, 1440, 2880, 255));
+  frame->setGeometry(Design(60, 60, 3360, 1860));
+  chkSeek_ = AddCheckBox(frame, c.ChkSeek, "ChkSeek", Design(120, 360, 3180, 255));
+  chkSeekSpeed_ = AddCheckBox(frame, c.ChkSeekSpeed, "ChkSeekSpeed", Design(120, 720, 3180, 255));
+  chkAvoid_ = AddCheckBox(frame, c.ChkAvoid, "ChkAvoid", Design(120, 1080, 3180, 255));
+  chkAvoidSpeed_ = AddCheckBox(frame, c.ChkAvoidSpeed, "ChkAvoidSpeed", Design(120, 1440, 3180, 255));
   command1_ = AddButton(this, c.Command1, "Command1", Design(120, 2100, 1335, 375));
   cmdOK_ = AddButton(this, c.CmdOK, "CmdOK", Design(2025, 2100, 1335, 375));
 
