@@ -1,9 +1,14 @@
 #include "fuzzy/fuzzy_class.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 
 #include "platform/platform.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fnav {
 
@@ -25,8 +30,51 @@ Single Reciprocal(Single width) {
   return std::isfinite(r) ? r : 0;
 }
 
-Single Degree(Single x, Single vertex, Single slope) {
-  return ToSingle((static_cast<double>(x) - static_cast<double>(vertex)) * static_cast<double>(slope));
+double Product(Single x, Single vertex, Single slope) {
+  return (static_cast<double>(x) - static_cast<double>(vertex)) * static_cast<double>(slope);
+}
+
+// Two lanes of doubles, one per antecedent, and their comparison masks.
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = std::int64_t __attribute__((vector_size(16)));
+using Single2 = float __attribute__((vector_size(8)));
+
+inline Double2 Select(Mask2 mask, Double2 a, Double2 b) {
+#if defined(__SSE2__)
+  // Spelled out, since the compiler otherwise turns the selection into scalar moves.
+  const __m128d m = reinterpret_cast<__m128d>(mask);
+  return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+#else
+  return reinterpret_cast<Double2>((mask & reinterpret_cast<Mask2>(a)) | (~mask & reinterpret_cast<Mask2>(b)));
+#endif
+}
+inline Double2 Load(const double (&v)[2]) { return Double2{v[0], v[1]}; }
+
+// Both lanes' degrees in sets of the same shape, as EvalTrapzMemFcn's tests in order
+// give them. Every candidate is formed and the first test that holds selects one
+// without a branch (the tests depend on the inputs, so branches would mispredict);
+// the selected value is rounded to Single afterwards, as the tests would round it.
+inline Double2 PairMembership(Double2 x, const TrapzMemFcnPair& m, Long shape) {
+  const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
+  const Double2 A = Load(m.A), B = Load(m.B);
+  if (shape == 0) {
+    const Double2 r = Select(x < B, (x - B) * Load(m.Falling), zero);
+    return Select(x <= A, one, r);
+  }
+  if (shape == 1) {
+    const Double2 C = Load(m.C), D = Load(m.D);
+    Double2 r = Select(x <= B, (x - A) * Load(m.Rising), (x - D) * Load(m.Falling));
+    r = Select((x >= B) & (x <= C), one, r);
+    return Select((x <= A) | (x >= D), zero, r);
+  }
+  const Double2 r = Select(x < B, (x - A) * Load(m.Rising), one);
+  return Select(x <= A, zero, r);
+}
+
+bool IsShape(Long tp) { return tp >= 0 && tp <= 2; }
+
+Single Accumulate(Single sum, Single w, Single value) {
+  return ToSingle(static_cast<double>(w) * static_cast<double>(value) + static_cast<double>(sum));
 }
 
 const Single NoOutputLimit = ToSingle(0.000001);
@@ -52,19 +100,21 @@ void FuzzyClass::Init(const std::string& NameStr, Integer X_AxisIndex, Integer Y
     rule.InputIndex[0] = x;
     rule.InputIndex[1] = y;
   }
+  Cache_.Ready = false;
 }
 
 void FuzzyClass::LoadInputMemFcn(Integer InputFuzzyVariable, Integer InputFuzzySet, Single A, Single B, Single C,
                                  Single D, Long TrapzTp) {
   assert(IsInput(InputFuzzyVariable) && IsSet(InputFuzzySet));
   if (!IsInput(InputFuzzyVariable) || !IsSet(InputFuzzySet)) return;
-  InputMemFcns_[InputFuzzyVariable][InputFuzzySet] = BuildTrapzMemFcn(A, B, C, D, TrapzTp);
+  MemFcnAt(InputFuzzyVariable, InputFuzzySet) = BuildTrapzMemFcn(A, B, C, D, TrapzTp);
 }
 
 void FuzzyClass::LoadOutputVariable(Integer OutputVariableIndex, Single OutputValue) {
   assert(IsOutput(OutputVariableIndex));
   if (!IsOutput(OutputVariableIndex)) return;
   OutputValues_[OutputVariableIndex] = OutputValue;
+  Cache_.Ready = false;
 }
 
 void FuzzyClass::LoadRule(Integer RuleNum, Integer X_AxisFuzzySetIndex, Integer Y_AxisFuzzySetIndex,
@@ -77,6 +127,7 @@ void FuzzyClass::LoadRule(Integer RuleNum, Integer X_AxisFuzzySetIndex, Integer 
   rule.SetIndex[0] = X_AxisFuzzySetIndex;
   rule.SetIndex[1] = Y_AxisFuzzySetIndex;
   rule.OutputIndex = OutputFuzzyVariableIndex;
+  Cache_.Ready = false;
 }
 
 void FuzzyClass::Set_VertexA(Integer FuzzyVariable, Integer Region, Single NewValue) {
@@ -133,17 +184,17 @@ Single FuzzyClass::EvalTrapzMemFcn(Single x, const TrapzMemFcn& m) {
   switch (m.Tp) {
     case 0:
       if (x <= m.A) return 1;
-      if (x < m.B) return Degree(x, m.B, m.FallingSlope);
+      if (x < m.B) return ToSingle(Product(x, m.B, m.FallingSlope));
       return 0;
     case 1:
       if (x <= m.A) return 0;
       if (x >= m.D) return 0;
       if (x >= m.B && x <= m.C) return 1;
-      if (x <= m.B) return Degree(x, m.A, m.RisingSlope);
-      return Degree(x, m.D, m.FallingSlope);
+      if (x <= m.B) return ToSingle(Product(x, m.A, m.RisingSlope));
+      return ToSingle(Product(x, m.D, m.FallingSlope));
     case 2:
       if (x <= m.A) return 0;
-      if (x < m.B) return Degree(x, m.A, m.RisingSlope);
+      if (x < m.B) return ToSingle(Product(x, m.A, m.RisingSlope));
       return 1;
     default:
       if (Alerts_ != nullptr) Alerts_->MsgBox("Error detected: Trapz = 0", "F A T A L  E R R O R", MsgBoxIcon::Critical);
@@ -151,7 +202,79 @@ Single FuzzyClass::EvalTrapzMemFcn(Single x, const TrapzMemFcn& m) {
   }
 }
 
+void FuzzyClass::PrepareCache() {
+  InferenceCache& c = Cache_;
+  c = InferenceCache{};
+  c.Ready = true;
+  if (NumOfInputs_ != 2 || Rules_.empty() || Rules_.size() > 64) return;
+  for (Single out : OutputValues_)
+    if (!std::isfinite(out)) return;
+  c.Inputs = {Rules_[0].InputIndex[0], Rules_[0].InputIndex[1]};  // Init gives every rule the same inputs
+  for (std::size_t r = 0; r < Rules_.size(); ++r)
+    for (int i = 0; i < 2; ++i) {
+      const Long s = Rules_[r].SetIndex[i];
+      c.RulesUsingSet[s][i] |= std::uint64_t{1} << r;
+      c.SetsInUse |= static_cast<std::uint8_t>(1u << s);
+    }
+  for (int s = 0; s < MaxSets; ++s) {
+    if ((c.SetsInUse & (1u << s)) == 0) continue;
+    const TrapzMemFcn& x = InputMemFcns_[c.Inputs[0]][s];
+    const TrapzMemFcn& y = InputMemFcns_[c.Inputs[1]][s];
+    if (x.Tp != y.Tp || !IsShape(x.Tp)) return;
+    for (Single v : {x.A, x.B, x.C, x.D, y.A, y.B, y.C, y.D})
+      if (!std::isfinite(v)) return;
+    c.Shape[s] = x.Tp;
+    c.Pairs[s] = {{x.A, y.A}, {x.B, y.B}, {x.C, y.C}, {x.D, y.D}, {x.RisingSlope, y.RisingSlope},
+                  {x.FallingSlope, y.FallingSlope}};
+  }
+  c.Usable = true;
+}
+
+// Both inputs' sets are evaluated once each, side by side, instead of once per rule.
+// A rule with a zero degree in either antecedent fires with strength 0 and adds
+// exactly nothing to either sum, so only the rules whose antecedents both have a
+// degree are visited, still in rule order. Where this could differ from visiting
+// every rule with its own evaluations (a NaN degree, which needs a NaN input or a
+// non-finite vertex; an infinite singleton; a bad shape code; other than two inputs
+// or more than 64 rules), every rule is visited.
 Single FuzzyClass::Fuzzy_System(const Single* Inputs) {
+  if (!Cache_.Ready) PrepareCache();
+  const InferenceCache& c = Cache_;
+  if (!c.Usable) return EvaluateEveryRule(Inputs);
+
+  const Single inX = Inputs[c.Inputs[0]], inY = Inputs[c.Inputs[1]];
+  if (std::isnan(inX) || std::isnan(inY)) return EvaluateEveryRule(Inputs);
+  const Double2 x = {inX, inY};
+  std::array<Single2, MaxSets> degree;
+  std::uint64_t firingX = 0, firingY = 0;
+  for (unsigned sets = c.SetsInUse; sets != 0; sets &= sets - 1) {
+    const int s = std::countr_zero(sets);
+    const Double2 d = PairMembership(x, c.Pairs[s], c.Shape[s]);
+    const Mask2 positive = d > 0.0;
+    firingX |= c.RulesUsingSet[s][0] & static_cast<std::uint64_t>(positive[0]);
+    firingY |= c.RulesUsingSet[s][1] & static_cast<std::uint64_t>(positive[1]);
+    degree[s] = __builtin_convertvector(d, Single2);
+  }
+
+  Single num = 0;
+  Single den = 0;
+  for (std::uint64_t firing = firingX & firingY; firing != 0; firing &= firing - 1) {
+    const FuzzyRule& rule = Rules_[std::countr_zero(firing)];
+    const Single a = degree[rule.SetIndex[0]][0];
+    const Single b = degree[rule.SetIndex[1]][1];
+    const Single w = b < a ? b : a;
+    num = Accumulate(num, w, OutputValues_[rule.OutputIndex]);
+    den = ToSingle(static_cast<double>(den) + static_cast<double>(w));
+  }
+  // Written so that a NaN sum also counts as "no output".
+  if (!(std::fabs(den) >= NoOutputLimit)) return 0;
+  FuzzyOutNumerator_ = num;
+  FuzzyOutDenominator_ = den;
+  return ToSingle(static_cast<double>(num) / static_cast<double>(den));
+}
+
+// Inference exactly as written: every rule, each antecedent evaluated for it.
+Single FuzzyClass::EvaluateEveryRule(const Single* Inputs) {
   const int inputs = NumOfInputs_ < MaxInputs ? NumOfInputs_ : MaxInputs;
   Single num = 0;
   Single den = 0;
@@ -162,11 +285,9 @@ Single FuzzyClass::Fuzzy_System(const Single* Inputs) {
       MemDeg[i] = EvalTrapzMemFcn(Inputs[v], InputMemFcns_[v][rule.SetIndex[i]]);
     }
     const Single w = GetArrayMin(MemDeg.data(), static_cast<Integer>(inputs));
-    num = ToSingle(static_cast<double>(w) * static_cast<double>(OutputValues_[rule.OutputIndex]) +
-                   static_cast<double>(num));
+    num = Accumulate(num, w, OutputValues_[rule.OutputIndex]);
     den = ToSingle(static_cast<double>(den) + static_cast<double>(w));
   }
-  // Written so that a NaN sum also counts as "no output".
   if (!(std::fabs(den) >= NoOutputLimit)) return 0;
   FuzzyOutNumerator_ = num;
   FuzzyOutDenominator_ = den;
@@ -200,6 +321,7 @@ Single FuzzyClass::OutputValue(Integer index) const {
 
 TrapzMemFcn& FuzzyClass::MemFcnAt(Integer variable, Integer set) {
   assert(IsInput(variable) && IsSet(set));
+  Cache_.Ready = false;  // the caller is about to change the record
   return InputMemFcns_[variable][set];
 }
 

@@ -2,6 +2,7 @@
 // One fuzzy inference system: trapezoidal input sets, output singletons and a rule
 // table (the FAMM), with minimum inference and weighted-average defuzzification.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct EditSelection {
   Single EditVertexX = 0;
   Single EditVertexY = 0;
   Long EditTrapzTp = 0;
+};
+
+// Set s of a two-input system's X and Y inputs side by side, widened to double, so
+// that inference evaluates both in one go.
+struct alignas(16) TrapzMemFcnPair {
+  double A[2], B[2], C[2], D[2], Rising[2], Falling[2];
 };
 
 constexpr int MaxInputs = 6;
@@ -89,9 +96,11 @@ class FuzzyClass {
 
  private:
   friend struct FuzzyClassTestAccess;  // lets a test store a record no loader can build
+                                       // and run the plain every-rule inference
 
   TrapzMemFcn BuildTrapzMemFcn(Single A, Single B, Single C, Single D, Long TrapzTp) const;
   Single EvalTrapzMemFcn(Single x, const TrapzMemFcn& m);
+  Single EvaluateEveryRule(const Single* Inputs);
   TrapzMemFcn& MemFcnAt(Integer variable, Integer set);
   void SetVertex(Integer FuzzyVariable, Integer Region, int vertex, Single NewValue);
 
@@ -106,6 +115,20 @@ class FuzzyClass {
   Single FuzzyOutNumerator_ = 0;
   Single FuzzyOutDenominator_ = 0;
   Alerts* Alerts_ = nullptr;
+
+  // What two-input inference derives from the members above; every change to them
+  // clears Ready, and the next inference rebuilds it.
+  struct InferenceCache {
+    bool Ready = false;
+    bool Usable = false;  // two inputs, at most 64 rules, finite singletons, paired shapes
+    std::array<Long, 2> Inputs{};
+    std::uint8_t SetsInUse = 0;  // bit s: some rule tests set s
+    std::array<std::array<std::uint64_t, 2>, MaxSets> RulesUsingSet{};  // bit r: rule r tests it
+    std::array<Long, MaxSets> Shape{};
+    std::array<TrapzMemFcnPair, MaxSets> Pairs{};
+  };
+  InferenceCache Cache_;
+  void PrepareCache();
 };
 
 // The minimum of Values[0] .. Values[Count - 1]; a Count of 1 or less gives Values[0].

@@ -1,7 +1,10 @@
 // Membership degrees, rule firing and weighted-average defuzzification.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -296,6 +299,135 @@ TEST(FuzzySystemTest, UnknownShapeCodeGivesZeroAfterTheFatalBox) {
   FuzzyClass silent;
   FuzzyClassTestAccess::Record(silent, 2, 2).Tp = -1;
   EXPECT_EQ(silent.TestInputMemFcn(2, 2, 0), 0);
+}
+
+// Fuzzy_System takes shortcuts (each set evaluated once, rules without a degree
+// skipped); on any system and any input it must give what evaluating every rule with
+// its own membership degrees gives, to the bit, including the kept sums.
+struct SystemSpec {
+  const char* name;
+  Integer xAxis, yAxis, inputs, regions;
+  std::vector<std::array<float, 6>> sets;  // input, set, A, B, C, D; the shape is in column 6
+  std::vector<Long> shapes;
+  std::vector<std::array<Integer, 4>> rules;  // rule, X set, Y set, output
+  std::vector<Single> outputs;
+};
+
+FuzzyClass Build(const SystemSpec& spec) {
+  FuzzyClass f;
+  f.Init(spec.name, spec.xAxis, spec.yAxis, spec.inputs, spec.regions, 8);
+  for (std::size_t k = 0; k < spec.sets.size(); ++k) {
+    const auto& v = spec.sets[k];
+    f.LoadInputMemFcn(static_cast<Integer>(v[0]), static_cast<Integer>(v[1]), v[2], v[3], v[4], v[5], spec.shapes[k]);
+  }
+  for (std::size_t o = 0; o < spec.outputs.size(); ++o) f.LoadOutputVariable(static_cast<Integer>(o), spec.outputs[o]);
+  for (const auto& r : spec.rules) f.LoadRule(r[0], r[1], r[2], r[3]);
+  return f;
+}
+
+std::uint32_t Bits(Single v) { return std::bit_cast<std::uint32_t>(v); }
+
+TEST(FuzzySystemTest, ShortcutsMatchEvaluatingEveryRule) {
+  const Single inf = std::numeric_limits<Single>::infinity();
+  std::vector<std::array<Integer, 4>> grid3;
+  for (Integer r = 0; r < 9; ++r) grid3.push_back({r, static_cast<Integer>(r % 3), static_cast<Integer>(2 - r / 3), static_cast<Integer>(r % 7)});
+  const std::vector<Single> outs = {80, 60, 35, 25, 10, 3, 0, -7.5f};
+  const SystemSpec specs[] = {
+      {"ordered", 0, 1, 2, 3,
+       {{0, 0, 19.81f, 32, 0, 0}, {0, 1, 19, 30, 34, 45}, {0, 2, 36, 48, 76, 112},
+        {1, 0, 15.84f, 17.39f, 0, 0}, {1, 1, 14.67f, 17.05f, 20.81f, 22.76f}, {1, 2, 20.51f, 22.76f, 0, 0}},
+       {0, 1, 2, 0, 1, 2}, grid3, outs},
+      {"out of order and gaps", 1, 0, 2, 3,
+       {{0, 0, 10, 5, 0, 0}, {0, 1, 0, 6, 4, 10}, {0, 2, 50, 40, 0, 0},
+        {1, 0, 2, 3, 0, 0}, {1, 1, 5, 6, 7, 3}, {1, 2, 8, 9, 0, 0}},
+       {0, 1, 2, 0, 1, 2}, grid3, outs},
+      {"zero-width edges", 0, 1, 2, 3,
+       {{0, 0, 10, 10, 0, 0}, {0, 1, 10, 10, 20, 20}, {0, 2, 20, 20, 0, 0},
+        {1, 0, 0, 1e-30f, 0, 0}, {1, 1, 5, 5, 15, 15}, {1, 2, 5, 5, 0, 0}},
+       {0, 1, 2, 0, 1, 2}, grid3, outs},
+      {"shapes differ between the inputs", 0, 1, 2, 3,
+       {{0, 0, 1, 5, 0, 0}, {0, 1, 2, 6, 8, 12}, {0, 2, 7, 20, 0, 0},
+        {1, 0, 2, 6, 9, 12}, {1, 1, 1, 4, 0, 0}, {1, 2, 7, 20, 0, 0}},
+       {0, 1, 2, 1, 2, 2}, grid3, outs},
+      {"inputs 2 and 4, sets beyond the region count, repeated rules", 4, 2, 2, 2,
+       {{4, 0, 1, 5, 0, 0}, {4, 5, 2, 6, 8, 12}, {2, 0, 3, 9, 0, 0}, {2, 3, 4, 7, 9, 13}, {4, 3, 1, 2, 3, 4}, {2, 5, 1, 2, 0, 0}},
+       {0, 1, 2, 1, 1, 2},
+       {{0, 0, 3, 1}, {1, 5, 0, 2}, {2, 5, 3, 7}, {3, 5, 3, 7}},
+       outs},
+      {"one input", 0, 0, 1, 3,
+       {{0, 0, 1, 5, 0, 0}, {0, 1, 2, 6, 8, 12}, {0, 2, 7, 20, 0, 0}},
+       {0, 1, 2}, {{0, 0, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 3}}, outs},
+      {"an infinite singleton", 0, 1, 2, 3,
+       {{0, 0, 1, 5, 0, 0}, {0, 1, 2, 6, 8, 12}, {0, 2, 7, 20, 0, 0},
+        {1, 0, 2, 6, 0, 0}, {1, 1, 1, 4, 5, 9}, {1, 2, 7, 20, 0, 0}},
+       {0, 1, 2, 0, 1, 2}, grid3, {1, 2, 3, 4, 5, 6, inf, 8}},
+      {"an infinite vertex", 0, 1, 2, 3,
+       {{0, 0, -inf, 5, 0, 0}, {0, 1, -inf, 6, 8, 12}, {0, 2, 7, inf, 0, 0},
+        {1, 0, 2, 6, 0, 0}, {1, 1, 1, 4, 5, inf}, {1, 2, 7, 20, 0, 0}},
+       {0, 1, 2, 0, 1, 2}, grid3, outs},
+  };
+  for (const SystemSpec& spec : specs) {
+    SCOPED_TRACE(spec.name);
+    FuzzyClass fast = Build(spec);
+    FuzzyClass plain = fast;
+    // Every vertex, its neighbours one Single away, a grid and the awkward values.
+    std::vector<Single> values = {-inf, inf, std::nanf(""), 0, -0.0f, 1e-30f};
+    for (const auto& v : spec.sets)
+      for (int k = 2; k < 6; ++k)
+        values.insert(values.end(), {v[k], std::nextafter(v[k], -inf), std::nextafter(v[k], inf)});
+    for (int k = -10; k <= 130; ++k) values.push_back(0.37f * k);
+    int checked = 0;
+    for (Single a : values)
+      for (Single b : values) {
+        std::array<Single, 6> in{};
+        in.fill(b);
+        in[spec.xAxis] = a;
+        const Single got = fast.Fuzzy_System(in.data());
+        const Single want = FuzzyClassTestAccess::EvaluateEveryRule(plain, in.data());
+        if (Bits(got) != Bits(want) || Bits(fast.GetFuzzyOutNumerator()) != Bits(plain.GetFuzzyOutNumerator()) ||
+            Bits(fast.GetFuzzyOutDenominator()) != Bits(plain.GetFuzzyOutDenominator())) {
+          ADD_FAILURE() << "at " << a << ", " << b << ": " << got << " (" << fast.GetFuzzyOutNumerator() << " / "
+                        << fast.GetFuzzyOutDenominator() << ") instead of " << want << " ("
+                        << plain.GetFuzzyOutNumerator() << " / " << plain.GetFuzzyOutDenominator() << ")";
+          return;
+        }
+        ++checked;
+      }
+    EXPECT_GT(checked, 1000);
+  }
+}
+
+TEST(FuzzySystemTest, EditsReachTheNextEvaluation) {
+  // Whatever the inference keeps between calls must follow every change.
+  FuzzyClass f;
+  f.Init("S", 0, 1, 2, 3, 7);
+  f.LoadInputMemFcn(0, 0, 0, 4, 0, 0, 0);
+  f.LoadInputMemFcn(0, 1, 0, 4, 0, 0, 2);
+  f.LoadInputMemFcn(1, 0, 100, 101, 0, 0, 0);
+  f.LoadOutputVariable(0, 10);
+  f.LoadOutputVariable(1, 35);
+  f.LoadRule(6, 0, 0, 0);
+  f.LoadRule(7, 1, 0, 1);
+  for (int r = 0; r < 9; ++r)
+    if (r != 6 && r != 7) f.LoadRule(r, 2, 2, 2);
+  const std::array<Single, 2> in{3, 0};
+  EXPECT_EQ(f.Fuzzy_System(in), 28.75f);
+  f.LoadOutputVariable(1, 15);
+  EXPECT_EQ(f.Fuzzy_System(in), 13.75f);
+  f.Set_VertexB(0, 1, 6);  // x set 1 now 0.5 at 3
+  EXPECT_NEAR(f.Fuzzy_System(in), (0.25f * 10 + 0.5f * 15) / 0.75f, 1e-5f);
+  f.LoadRule(7, 2, 0, 1);  // the second rule now needs x set 2, which has no degree
+  EXPECT_EQ(f.Fuzzy_System(in), 10);
+  f.LoadInputMemFcn(0, 0, 0, 4, 0, 0, 2);  // x set 0 turned into a right shoulder: 0.75
+  EXPECT_EQ(f.Fuzzy_System(in), 10);
+  EXPECT_EQ(f.GetFuzzyOutDenominator(), 0.75f);
+  FuzzyClassTestAccess::Record(f, 0, 0).A = 2;  // written directly: (3 − 2) · 1/4
+  EXPECT_EQ(f.GetFuzzyOutDenominator(), 0.75f);
+  f.Fuzzy_System(in);
+  EXPECT_EQ(f.GetFuzzyOutDenominator(), 0.25f);
+  f.Init("S", 1, 0, 2, 3, 7);  // axes swapped: all rules test set 0 of each
+  const std::array<Single, 2> swapped{50, 3};
+  EXPECT_EQ(f.Fuzzy_System(swapped), 10);
 }
 
 }  // namespace
