@@ -29,11 +29,19 @@ CanvasWidget::CanvasWidget(QtCanvas& canvas, QWidget* parent) : QWidget(parent),
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);  // moves are reported without a button held, too
   setFocusPolicy(Qt::NoFocus);
+  later_.setSingleShot(true);
+  connect(&later_, &QTimer::timeout, this, [this] { update(); });
 }
 
 bool CanvasWidget::UpdateIfChanged() {
   if (canvas_.Generation() == shown_) return false;
-  update();
+  const qint64 wait = sincePaint_.isValid() ? minInterval_ - sincePaint_.elapsed() : 0;
+  if (wait <= 0) {
+    later_.stop();
+    update();
+  } else if (!later_.isActive()) {
+    later_.start(static_cast<int>(wait));
+  }
   return true;
 }
 
@@ -51,6 +59,7 @@ double CanvasWidget::UserY(double widgetY) const {
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
   shown_ = canvas_.Generation();
+  sincePaint_.start();
   QPainter p(this);
   const QImage& image = canvas_.Image();
   if (image.size() == size())

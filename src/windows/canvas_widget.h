@@ -1,6 +1,8 @@
 #pragma once
 // Shows a QtCanvas and reports the mouse in the canvas's user units. The canvas image
 // follows the widget's size, so the user scale always spans the whole widget.
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include "numeric/numeric.h"
@@ -16,7 +18,10 @@ class CanvasWidget final : public QWidget {
 
   QtCanvas& Surface() { return canvas_; }
   // Schedules a repaint when the canvas drew since it was last shown; true if so.
+  // Repaints come no closer together than the minimum interval: a run at 1 ms draws
+  // far more pictures than a screen shows.
   bool UpdateIfChanged();
+  void SetMinimumRepaintInterval(int milliseconds) { minInterval_ = milliseconds; }
   // Paints at once when the canvas drew since it was last shown.
   void RepaintIfChanged();
   // A widget position in the canvas's user units.
@@ -40,6 +45,9 @@ class CanvasWidget final : public QWidget {
  private:
   QtCanvas& canvas_;
   unsigned long shown_ = ~0UL;
+  int minInterval_ = 0;
+  QElapsedTimer sincePaint_;
+  QTimer later_;
 };
 
 // The mouse button code of a Qt button (1 left, 2 right, 4 middle, 0 other).

@@ -189,6 +189,7 @@ void MainWindow::BuildWidgets() {
   worldView_ = new CanvasWidget(*world_, board_);
   worldView_->setObjectName("PicWorld");
   worldView_->setCursor(Qt::CrossCursor);
+  worldView_->SetMinimumRepaintInterval(15);  // about the screen's rate
   placements_.push_back({worldView_, Twips(240, 120, static_cast<int>(0.75 * DesignWidth), 10780)});
   connect(worldView_, &CanvasWidget::MouseDown, this,
           [this](Integer b, Integer s, Single x, Single y) { Forward([&] { sim_->PicWorld_MouseDown(b, s, x, y); }); });

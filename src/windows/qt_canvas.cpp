@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -43,6 +44,16 @@ QColor SystemColor(Color c) {
 }
 
 std::uint32_t Pixel(Color c) { return ToQColor(c).rgb(); }
+
+// The C library's wide-character fill is a vectorised 32-bit fill.
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+void Fill(std::uint32_t* first, int count, std::uint32_t rgb) {
+  if (count >= 8) {
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(rgb), static_cast<std::size_t>(count));
+  } else {
+    for (int i = 0; i < count; ++i) first[i] = rgb;
+  }
+}
 
 int ToPixelIndex(double v) { return static_cast<int>(std::floor(std::clamp(v, -CoordinateLimit, CoordinateLimit) + 0.5)); }
 
@@ -182,7 +193,7 @@ void QtCanvas::Span(int x1, int x2, int y, std::uint32_t rgb, bool xorMode) {
   if (xorMode) {
     for (int x = x1; x <= x2; ++x) row[x] = (row[x] ^ rgb) | 0xFF000000u;
   } else {
-    std::fill(row + x1, row + x2 + 1, rgb);
+    Fill(row + x1, x2 - x1 + 1, rgb);
   }
 }
 
@@ -279,8 +290,7 @@ void QtCanvas::Ring(double cx, double cy, double inner, double outer, std::uint3
 
 void QtCanvas::RenderClear(Color back) {
   // The text painter may stay open: it keeps no copy of the pixels.
-  Lock();
-  std::fill(pixels_, pixels_ + stride_ * h_, Pixel(back));
+  image_.fill(Pixel(back));
   ++generation_;
 }
 
