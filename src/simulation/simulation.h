@@ -170,6 +170,7 @@ class Simulation {
   // Shared by the Run menu commands.
   void RunCommand(Long newMode, bool setsWindowFlag, MenuItemState* checked);
   // One position of a test pass (TestLoop step 2); stopDistance is 7.29 or 630.
+  // It never yields: the caller yields once after it, paused or not.
   void EvaluateTestPosition(int slot, double stopDistance, Single& FuzzyOut_TargetFollowing,
                             Single& FuzzyOut_ObstacleAvoidance, Single& FSpeed);
   // The three polls share their keys; the Test and Calibrate polls differ in the
