@@ -34,41 +34,81 @@ double Product(Single x, Single vertex, Single slope) {
   return (static_cast<double>(x) - static_cast<double>(vertex)) * static_cast<double>(slope);
 }
 
-// Two lanes of doubles, one per antecedent, and their comparison masks.
+// Two lanes, lane 0 for the X input and lane 1 for the Y input: doubles, comparison
+// masks (all ones where a comparison holds) and 64-bit rule masks.
+#if defined(__SSE2__)
+using Double2 = __m128d;
+using Mask2 = __m128d;
+using Bits2 = __m128i;
+inline Double2 Load(const double (&v)[2]) { return _mm_loadu_pd(v); }
+inline Double2 Pair(Single x, Single y) { return _mm_set_pd(y, x); }
+inline Double2 Splat(double v) { return _mm_set1_pd(v); }
+inline Double2 Edge(Double2 x, Double2 vertex, Double2 slope) { return _mm_mul_pd(_mm_sub_pd(x, vertex), slope); }
+inline Mask2 Le(Double2 a, Double2 b) { return _mm_cmple_pd(a, b); }
+inline Mask2 Lt(Double2 a, Double2 b) { return _mm_cmplt_pd(a, b); }
+inline Mask2 Ge(Double2 a, Double2 b) { return _mm_cmpge_pd(a, b); }
+inline Mask2 Both(Mask2 a, Mask2 b) { return _mm_and_pd(a, b); }
+inline Mask2 Either(Mask2 a, Mask2 b) { return _mm_or_pd(a, b); }
+inline Double2 Select(Mask2 m, Double2 a, Double2 b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+inline Double2 ZeroWhere(Mask2 m, Double2 a) { return _mm_andnot_pd(m, a); }
+inline Double2 OnlyWhere(Mask2 m, Double2 a) { return _mm_and_pd(m, a); }
+inline Bits2 NoBits() { return _mm_setzero_si128(); }
+inline Bits2 AddBitsWhere(Bits2 acc, Mask2 m, const std::array<std::uint64_t, 2>& bits) {
+  const Bits2 b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits.data()));
+  return _mm_or_si128(acc, _mm_and_si128(_mm_castpd_si128(m), b));
+}
+inline std::uint64_t InBothLanes(Bits2 b) {
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(b)) &
+         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
+}
+inline void StoreSingles(Double2 d, std::array<Single, 2>& out) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(out.data()), _mm_cvtpd_ps(d));
+}
+#else
 using Double2 = double __attribute__((vector_size(16)));
 using Mask2 = std::int64_t __attribute__((vector_size(16)));
-using Single2 = float __attribute__((vector_size(8)));
-
-inline Double2 Select(Mask2 mask, Double2 a, Double2 b) {
-#if defined(__SSE2__)
-  // Spelled out, since the compiler otherwise turns the selection into scalar moves.
-  const __m128d m = reinterpret_cast<__m128d>(mask);
-  return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
-#else
-  return reinterpret_cast<Double2>((mask & reinterpret_cast<Mask2>(a)) | (~mask & reinterpret_cast<Mask2>(b)));
-#endif
-}
+using Bits2 = std::uint64_t __attribute__((vector_size(16)));
 inline Double2 Load(const double (&v)[2]) { return Double2{v[0], v[1]}; }
+inline Double2 Pair(Single x, Single y) { return Double2{x, y}; }
+inline Double2 Splat(double v) { return Double2{v, v}; }
+inline Double2 Edge(Double2 x, Double2 vertex, Double2 slope) { return (x - vertex) * slope; }
+inline Mask2 Le(Double2 a, Double2 b) { return a <= b; }
+inline Mask2 Lt(Double2 a, Double2 b) { return a < b; }
+inline Mask2 Ge(Double2 a, Double2 b) { return a >= b; }
+inline Mask2 Both(Mask2 a, Mask2 b) { return a & b; }
+inline Mask2 Either(Mask2 a, Mask2 b) { return a | b; }
+inline Double2 Select(Mask2 m, Double2 a, Double2 b) {
+  return reinterpret_cast<Double2>((m & reinterpret_cast<Mask2>(a)) | (~m & reinterpret_cast<Mask2>(b)));
+}
+inline Double2 ZeroWhere(Mask2 m, Double2 a) { return reinterpret_cast<Double2>(~m & reinterpret_cast<Mask2>(a)); }
+inline Double2 OnlyWhere(Mask2 m, Double2 a) { return reinterpret_cast<Double2>(m & reinterpret_cast<Mask2>(a)); }
+inline Bits2 NoBits() { return Bits2{0, 0}; }
+inline Bits2 AddBitsWhere(Bits2 acc, Mask2 m, const std::array<std::uint64_t, 2>& bits) {
+  return acc | (reinterpret_cast<Bits2>(m) & Bits2{bits[0], bits[1]});
+}
+inline std::uint64_t InBothLanes(Bits2 b) { return b[0] & b[1]; }
+inline void StoreSingles(Double2 d, std::array<Single, 2>& out) { out = {ToSingle(d[0]), ToSingle(d[1])}; }
+#endif
 
 // Both lanes' degrees in sets of the same shape, as EvalTrapzMemFcn's tests in order
 // give them. Every candidate is formed and the first test that holds selects one
 // without a branch (the tests depend on the inputs, so branches would mispredict);
 // the selected value is rounded to Single afterwards, as the tests would round it.
 inline Double2 PairMembership(Double2 x, const TrapzMemFcnPair& m, Long shape) {
-  const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
+  const Double2 one = Splat(1.0);
   const Double2 A = Load(m.A), B = Load(m.B);
   if (shape == 0) {
-    const Double2 r = Select(x < B, (x - B) * Load(m.Falling), zero);
-    return Select(x <= A, one, r);
+    const Double2 r = OnlyWhere(Lt(x, B), Edge(x, B, Load(m.Falling)));
+    return Select(Le(x, A), one, r);
   }
   if (shape == 1) {
     const Double2 C = Load(m.C), D = Load(m.D);
-    Double2 r = Select(x <= B, (x - A) * Load(m.Rising), (x - D) * Load(m.Falling));
-    r = Select((x >= B) & (x <= C), one, r);
-    return Select((x <= A) | (x >= D), zero, r);
+    Double2 r = Select(Le(x, B), Edge(x, A, Load(m.Rising)), Edge(x, D, Load(m.Falling)));
+    r = Select(Both(Ge(x, B), Le(x, C)), one, r);
+    return ZeroWhere(Either(Le(x, A), Ge(x, D)), r);
   }
-  const Double2 r = Select(x < B, (x - A) * Load(m.Rising), one);
-  return Select(x <= A, zero, r);
+  const Double2 r = Select(Lt(x, B), Edge(x, A, Load(m.Rising)), one);
+  return ZeroWhere(Le(x, A), r);
 }
 
 bool IsShape(Long tp) { return tp >= 0 && tp <= 2; }
@@ -244,21 +284,19 @@ Single FuzzyClass::Fuzzy_System(const Single* Inputs) {
 
   const Single inX = Inputs[c.Inputs[0]], inY = Inputs[c.Inputs[1]];
   if (std::isnan(inX) || std::isnan(inY)) return EvaluateEveryRule(Inputs);
-  const Double2 x = {inX, inY};
-  std::array<Single2, MaxSets> degree;
-  std::uint64_t firingX = 0, firingY = 0;
+  const Double2 x = Pair(inX, inY);
+  std::array<std::array<Single, 2>, MaxSets> degree;
+  Bits2 withDegree = NoBits();  // per lane, the rules whose antecedent there has a degree
   for (unsigned sets = c.SetsInUse; sets != 0; sets &= sets - 1) {
     const int s = std::countr_zero(sets);
     const Double2 d = PairMembership(x, c.Pairs[s], c.Shape[s]);
-    const Mask2 positive = d > 0.0;
-    firingX |= c.RulesUsingSet[s][0] & static_cast<std::uint64_t>(positive[0]);
-    firingY |= c.RulesUsingSet[s][1] & static_cast<std::uint64_t>(positive[1]);
-    degree[s] = __builtin_convertvector(d, Single2);
+    withDegree = AddBitsWhere(withDegree, Lt(Splat(0.0), d), c.RulesUsingSet[s]);
+    StoreSingles(d, degree[s]);
   }
 
   Single num = 0;
   Single den = 0;
-  for (std::uint64_t firing = firingX & firingY; firing != 0; firing &= firing - 1) {
+  for (std::uint64_t firing = InBothLanes(withDegree); firing != 0; firing &= firing - 1) {
     const FuzzyRule& rule = Rules_[std::countr_zero(firing)];
     const Single a = degree[rule.SetIndex[0]][0];
     const Single b = degree[rule.SetIndex[1]][1];
