@@ -92,6 +92,17 @@ TEST_F(TestLoopTest, GridHas567PositionsColumnByColumnAndLeavesTheLastSlot) {
   EXPECT_FLOAT_EQ(float(dots[21].X1), 33.6875f);
 }
 
+TEST_F(TestLoopTest, GridNeverWritesPastTheLastSlot) {
+  // So thin a world that the row step rounds to 0: one point would repeat forever.
+  sim.PicWorld().SetScaleHeight(1e-44f);
+  sim.MarkTestPositions();
+  long dots = 0;
+  for (const auto& r : rig.WorldRecorder()->Of(RecordingCanvas::Op::Point))
+    if (r.LineColor == Blue) ++dots;
+  EXPECT_EQ(dots, NumTestSlots);
+  EXPECT_EQ(sim.TestPositions[567].X, 27.5f);
+}
+
 TEST_F(TestLoopTest, StepsRunOnlyUnderTheirStrictConditions) {
   UseConstantSystems();
   // The robot at (100, 100); which steps the first position runs.
