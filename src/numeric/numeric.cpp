@@ -1,7 +1,7 @@
 #include "numeric/numeric.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -33,54 +33,54 @@ std::string NonFiniteText(double v) {
   return v < 0 ? "-Infinity" : "Infinity";
 }
 
-// The value's decimal digits (at `significant` of them, rounded by printf) and the
-// decimal exponent of the first one: v = 0.d1 d2 ... dn * 10^(exponent + 1).
-struct DecimalDigits {
-  std::string digits;
+// The digits of |v| * 10^decimals up to the units, from the value's decimal form with
+// `significant` digits, rounded half away from zero. Number texts are made on every
+// tick, so the decimal form comes from to_chars, which rounds as printf does but
+// costs a fraction of it.
+std::string ScaledDigits(double magnitude, int decimals, int significant) {
+  char form[48];
+  const char* end = std::to_chars(form, form + sizeof form, magnitude, std::chars_format::scientific,
+                                  significant - 1).ptr;
+  char digits[24];  // magnitude = 0.d1 d2 ... dn * 10^(exponent + 1)
+  int n = 0;
+  const char* p = form;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
   int exponent = 0;
-};
+  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
 
-DecimalDigits ToDecimalDigits(double magnitude, int significant) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
-  DecimalDigits out;
-  const char* p = buffer;
-  for (; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') out.digits.push_back(*p);
-  out.exponent = std::atoi(p + 1);
-  return out;
+  const int kept = exponent + 1 + decimals;
+  std::string scaled;
+  if (kept > 0) {
+    scaled.assign(digits, kept < n ? kept : n);
+    if (kept > n) scaled.append(kept - n, '0');
+  }
+  if (kept >= 0 && kept < n && digits[kept] >= '5') {
+    int i = kept - 1;
+    for (; i >= 0 && scaled[i] == '9'; --i) scaled[i] = '0';
+    if (i >= 0)
+      ++scaled[i];
+    else
+      scaled.insert(scaled.begin(), '1');
+  }
+  if (scaled.size() < static_cast<std::size_t>(decimals) + 1) scaled.insert(0, decimals + 1 - scaled.size(), '0');
+  return scaled;
 }
 
 std::string FixedFromDecimal(double v, int decimals, int significant) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (decimals < 0) decimals = 0;
-  const bool negative = std::signbit(v);
-  DecimalDigits d = ToDecimalDigits(std::fabs(v), significant);
-
-  // The digits of |v| * 10^decimals up to the units, rounded half away from zero.
-  const int kept = d.exponent + 1 + decimals;
-  std::string scaled;
-  if (kept >= static_cast<int>(d.digits.size())) {
-    scaled = d.digits + std::string(kept - d.digits.size(), '0');
-  } else if (kept >= 0) {
-    scaled = d.digits.substr(0, kept);
-    if (d.digits[kept] >= '5') {
-      int i = kept - 1;
-      for (; i >= 0 && scaled[i] == '9'; --i) scaled[i] = '0';
-      if (i >= 0)
-        ++scaled[i];
-      else
-        scaled.insert(scaled.begin(), '1');
-    }
-  }
-  if (scaled.size() < static_cast<std::size_t>(decimals) + 1)
-    scaled.insert(0, decimals + 1 - scaled.size(), '0');
-
-  std::string text = scaled.substr(0, scaled.size() - decimals);
-  if (decimals > 0) text += "." + scaled.substr(scaled.size() - decimals);
+  const std::string scaled = ScaledDigits(std::fabs(v), decimals, significant);
+  const std::size_t units = scaled.size() - decimals;
+  std::string text;
+  text.reserve(scaled.size() + 2);
   // A value that rounds to zero reads "0.00", never "-0.00".
-  const bool isZero = scaled.find_first_not_of('0') == std::string::npos;
-  if (negative && !isZero) text.insert(text.begin(), '-');
+  if (std::signbit(v) && scaled.find_first_not_of('0') != std::string::npos) text.push_back('-');
+  text.append(scaled, 0, units);
+  if (decimals > 0) {
+    text.push_back('.');
+    text.append(scaled, units, std::string::npos);
+  }
   return text;
 }
 
@@ -90,8 +90,11 @@ std::string ShortText(double v, int significant) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return "0";
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", significant, v);
-  return buffer;
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, significant).ptr;
+  std::string text(buffer, end);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
 }
 
 }  // namespace
