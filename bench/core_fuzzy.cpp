@@ -2,7 +2,8 @@
 // obstacle system, 3x3 and 5x5, and the same 3x3 system in fuzzylite for scale.
 //
 //   bench_core_fuzzy [benchmark flags]    Google Benchmark runs
-//   bench_core_fuzzy --evals=3x3:N        N evaluations only (for callgrind; also 5x5:N)
+//   bench_core_fuzzy --evals=3x3:N        N evaluations only, for callgrind (also 5x5:N,
+//                                         fuzzylite:N)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -190,14 +191,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> ours_;
 };
 
-int CountEvaluations(const char* spec) {
-  const int famm = std::strncmp(spec, "5x5:", 4) == 0 ? 5 : 3;
-  const long n = std::atol(spec + 4);
-  FuzzyClass system = ObstacleSystem(famm);
+// --evals=3x3:N, 5x5:N or fuzzylite:N (the 3x3 system in fuzzylite): N evaluations
+// and nothing else, so that an instruction count divided by N is the cost of one.
+int CountEvaluations(const std::string& spec) {
+  const auto colon = spec.find(':');
+  const std::string engine = spec.substr(0, colon);
+  const long n = colon == std::string::npos ? 0 : std::atol(spec.c_str() + colon + 1);
+  const int famm = engine == "5x5" ? 5 : 3;
   const InputPairs& inputs = famm == 5 ? Inputs5x5() : Inputs3x3();
   double sum = 0;
-  for (long k = 0; k < n; ++k) sum += system.Fuzzy_System(inputs[static_cast<std::size_t>(k) & (NumInputs - 1)]);
-  std::printf("%ld evaluations of the %dx%d obstacle system, sum of outputs %.9g\n", n, famm, famm, sum);
+  if (engine == "3x3" || engine == "5x5") {
+    FuzzyClass system = ObstacleSystem(famm);
+    for (long k = 0; k < n; ++k) sum += system.Fuzzy_System(inputs[static_cast<std::size_t>(k) & (NumInputs - 1)]);
+#ifdef FUZZYNAV_HAVE_FUZZYLITE
+  } else if (engine == "fuzzylite") {
+    FuzzyliteSystem system(ObstacleSystem(3));
+    for (long k = 0; k < n; ++k) sum += system.Evaluate(inputs[static_cast<std::size_t>(k) & (NumInputs - 1)]);
+#endif
+  } else {
+    std::fprintf(stderr, "--evals expects 3x3:N, 5x5:N or fuzzylite:N\n");
+    return 2;
+  }
+  std::printf("%ld evaluations (%s), sum of outputs %.9g\n", n, engine.c_str(), sum);
   return 0;
 }
 
