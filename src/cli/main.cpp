@@ -29,6 +29,16 @@ int main(int argc, char** argv) {
   fnav::cli::RegisterFuzzyCommands(app);
   fnav::cli::RegisterRunCommand(app);
   fnav::cli::RegisterPassCommands(app);
+  // CLI11 would only say that a command is required; name the one it did not know.
+  if (argc > 1 && argv[1][0] != '-') {
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands({}))
+      if (sub->check_name(argv[1])) known = true;
+    if (!known) {
+      std::cerr << "fuzzynav-cli: unknown command '" << argv[1] << "' (see fuzzynav-cli --help)\n";
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

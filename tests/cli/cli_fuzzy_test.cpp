@@ -157,7 +157,7 @@ TEST(CliFuzzyTest, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
     const char* names;  // the error line mentions this
   };
   const Case cases[] = {
-      {"bogus", ""},
+      {"bogus", "bogus"},
       {"", ""},
       {"eval 4 1 1", "SYSTEM"},
       {"eval -1 1 1", "SYSTEM"},
