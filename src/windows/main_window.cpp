@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QElapsedTimer>
 #include <QWindow>
 
 #include "windows/canvas_widget.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr double DesignWidth = 21510;
 constexpr double DesignHeight = 14700;
 constexpr double TwipsPerPixel = 15;  // at 96 dots per inch
+// About the screen's refresh: no picture is shown sooner after the last.
+constexpr qint64 DisplayMilliseconds = 33;
 
 constexpr const char* Caption =
     "Orvane Vehicle: 4 FLS: TARGET SEEKING, OBSTACLE AVOIDANCE, SPEED FOR SEEK, SPEED FOR AVOIDANCE";
@@ -127,6 +130,11 @@ MainWindow::MainWindow() : requests_(std::make_unique<Requests>(*this)) {
   loop_.Mirror = [this] { Mirror(); };
   loop_.PaintNow = [this] { PaintCanvasesNow(); };
   timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setSingleShot(true);
+  displayLater_.setSingleShot(true);
+  connect(&displayLater_, &QTimer::timeout, this, [this] {
+    if (sim_ && !loop_.Ending()) ShowDisplay();
+  });
   connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(); });
   qApp->installEventFilter(this);
 
@@ -189,7 +197,7 @@ void MainWindow::BuildWidgets() {
   worldView_ = new CanvasWidget(*world_, board_);
   worldView_->setObjectName("PicWorld");
   worldView_->setCursor(Qt::CrossCursor);
-  worldView_->SetMinimumRepaintInterval(15);  // about the screen's rate
+  worldView_->SetMinimumRepaintInterval(static_cast<int>(DisplayMilliseconds));
   placements_.push_back({worldView_, Twips(240, 120, static_cast<int>(0.75 * DesignWidth), 10780)});
   connect(worldView_, &CanvasWidget::MouseDown, this,
           [this](Integer b, Integer s, Single x, Single y) { Forward([&] { sim_->PicWorld_MouseDown(b, s, x, y); }); });
@@ -501,20 +509,25 @@ void MainWindow::Mirror() {
   MainControls& c = sim_->Controls;
   if (loop_.Ending()) {
     timer_.stop();
+    timerOn_ = false;
+    displayLater_.stop();
     return;
   }
-  for (LabelBinding& b : labels_) ApplyLabel(b);
   for (FrameBinding& b : frames_) ApplyFrame(b);
   // Qt flips a checkable action itself when it is chosen, so compare with the widget.
   for (auto& [action, state] : checkMarks_) {
     if (action->isChecked() != state->Checked) action->setChecked(state->Checked);
   }
+  // Switching the timer on, or a new interval, starts a fresh wait.
   const int interval = std::max(1, c.Timer1.Interval);
-  if (timer_.interval() != interval) timer_.setInterval(interval);
-  if (c.Timer1.Enabled != timer_.isActive()) {
-    if (c.Timer1.Enabled)
-      timer_.start();
-    else
+  if (c.Timer1.Enabled != timerOn_ || interval != timerInterval_) {
+    const bool restart = c.Timer1.Enabled && (!timerOn_ || interval != timerInterval_);
+    timerOn_ = c.Timer1.Enabled;
+    timerInterval_ = interval;
+    tickDue_ = false;
+    if (restart)
+      timer_.start(interval);
+    else if (!timerOn_)
       timer_.stop();
   }
   if (speedBar_->value() != c.HScrSimulationSpeed.Value) {
@@ -522,10 +535,24 @@ void MainWindow::Mirror() {
     speedBar_->setValue(c.HScrSimulationSpeed.Value);
   }
   ApplyWindowState();
+  // Ticks faster than the screen would repaint the labels for pictures nobody sees:
+  // then they are shown at the screen's pace, the last state always among them.
+  const bool fast = c.Timer1.Enabled && c.Timer1.Interval < DisplayMilliseconds;
+  const qint64 since = sinceDisplay_.isValid() ? sinceDisplay_.elapsed() : DisplayMilliseconds;
+  if (!fast || since >= DisplayMilliseconds)
+    ShowDisplay();
+  else if (!displayLater_.isActive())
+    displayLater_.start(static_cast<int>(DisplayMilliseconds - since));
+  secondary_->Refresh();
+}
+
+void MainWindow::ShowDisplay() {
+  displayLater_.stop();
+  sinceDisplay_.start();
+  for (LabelBinding& b : labels_) ApplyLabel(b);
   worldView_->UpdateIfChanged();
   infoView_->UpdateIfChanged();
   for (CanvasWidget* bar : barViews_) bar->UpdateIfChanged();
-  secondary_->Refresh();
 }
 
 void MainWindow::PaintCanvasesNow() {
@@ -567,7 +594,36 @@ bool MainWindow::Tick() {
   return true;
 }
 
-void MainWindow::OnTimer() { Tick(); }
+// The timer waits one interval from the start of a tick to the start of the next; a
+// tick that takes longer is followed at once by the next, after the events that came
+// meanwhile, as a window system's timer message waits for the handler to return.
+// (A periodic timer would wait a whole interval after such a tick.)
+void MainWindow::OnTimer() {
+  if (!timerOn_ || !sim_ || loop_.Ending()) return;
+  if (ticking_) {  // restarted inside the tick's yield: ticks never overlap
+    tickDue_ = true;
+    return;
+  }
+  QElapsedTimer started;
+  started.start();
+  Tick();
+  if (!timerOn_ || loop_.Ending()) return;
+  if (tickDue_) {
+    tickDue_ = false;
+    QueueTick();
+    return;
+  }
+  if (timer_.isActive()) return;  // started again during the tick: its wait counts
+  const qint64 remaining = timerInterval_ - started.elapsed();
+  if (remaining > 0)
+    timer_.start(static_cast<int>(remaining));
+  else
+    QueueTick();
+}
+
+// A timer of no delay, not a posted call: the other timers of the application keep
+// their turn between ticks.
+void MainWindow::QueueTick() { timer_.start(0); }
 
 bool MainWindow::FirstSight(QObject* receiver, const QEvent* event) {
   bool propagated = false;

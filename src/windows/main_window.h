@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -60,7 +61,9 @@ class MainWindow final : public QMainWindow {
   CanvasWidget* WorldView() const { return worldView_; }
   CanvasWidget* InfoView() const { return infoView_; }
   QScrollBar* SpeedBar() const { return speedBar_; }
-  const QTimer& Timer() const { return timer_; }
+  // Timer1 as the window runs it: on or off, and its interval in milliseconds.
+  bool TimerRunning() const { return timerOn_; }
+  int TimerInterval() const { return timerInterval_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +105,7 @@ class MainWindow final : public QMainWindow {
   void ApplyLabel(LabelBinding& b);
   void ApplyFrame(FrameBinding& b);
   void ApplyWindowState();
+  void ShowDisplay();
   void PaintCanvasesNow();
 
   // Runs a core handler unless the program is ending, then mirrors.
@@ -111,6 +115,7 @@ class MainWindow final : public QMainWindow {
   bool FirstSight(QObject* receiver, const QEvent* event);
   void OnFrameMouse(QEvent::Type type, QMouseEvent* event, QPoint inBoard);
   void OnTimer();
+  void QueueTick();
 
   // Platform, canvases, simulation: destroyed in the reverse order, the windows that
   // use the simulation first.
@@ -127,6 +132,8 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<SecondaryWindows> secondary_;
 
   QTimer timer_;
+  QTimer displayLater_;
+  QElapsedTimer sinceDisplay_;
   Board* board_ = nullptr;
   CanvasWidget* worldView_ = nullptr;
   CanvasWidget* infoView_ = nullptr;
@@ -146,6 +153,9 @@ class MainWindow final : public QMainWindow {
   int shownWindowState_ = -1;
   long ticksRun_ = 0;
   bool ticking_ = false;
+  bool tickDue_ = false;
+  bool timerOn_ = false;
+  int timerInterval_ = 0;
   bool shown_ = false;
 };
 

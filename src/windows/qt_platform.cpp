@@ -8,7 +8,21 @@
 
 namespace fnav::qt {
 
-Single QtClock::Timer() { return ToSingle(QTime::currentTime().msecsSinceStartOfDay() / 1000.0); }
+Single QtClock::Timer() {
+  constexpr qint64 ResyncMilliseconds = 1000;
+  constexpr double SecondsPerDay = 86400;
+  if (!sinceSync_.isValid() || sinceSync_.elapsed() >= ResyncMilliseconds) {
+    syncedSeconds_ = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    sinceSync_.start();
+  }
+  double now = syncedSeconds_ + sinceSync_.nsecsElapsed() / 1e9;
+  if (now >= SecondsPerDay) now -= SecondsPerDay;
+  // The two clocks differ by a few milliseconds at a resync; time must not run
+  // backwards for that, or a wait would take it for midnight.
+  if (now < last_ && last_ - now < 1.0) now = last_;
+  last_ = now;
+  return ToSingle(now);
+}
 
 int VirtualKeyOf(int qtKey) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);

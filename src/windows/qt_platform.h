@@ -4,15 +4,23 @@
 #include <functional>
 #include <set>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include "platform/platform.h"
 
 namespace fnav::qt {
 
+// Local time of day from a monotonic clock set against the wall clock now and then:
+// reading local time is slow, and the obstacles read the clock every tick.
 class QtClock final : public Clock {
  public:
   Single Timer() override;
+
+ private:
+  QElapsedTimer sinceSync_;
+  double syncedSeconds_ = 0;
+  double last_ = -1;
 };
 
 // The virtual-key code of a Qt key, 0 for a key without one.

@@ -72,7 +72,7 @@ class MainWindowTest : public ::testing::Test {
   void StopTimer() {
     Sim().StopTimerFlag = true;
     main.Tick();
-    ASSERT_FALSE(main.Timer().isActive());
+    ASSERT_FALSE(main.TimerRunning());
   }
 
   MainWindow main;
@@ -83,8 +83,8 @@ TEST_F(MainWindowTest, StartsInTrackCoordinatesModeWithTheTimerAtItsDesignedInte
             "Orvane Vehicle: 4 FLS: TARGET SEEKING, OBSTACLE AVOIDANCE, SPEED FOR SEEK, SPEED FOR AVOIDANCE");
   EXPECT_TRUE(main.isVisible());
   EXPECT_EQ(Sim().Mode, mode::TrackXY);
-  EXPECT_TRUE(main.Timer().isActive());
-  EXPECT_EQ(main.Timer().interval(), 100);
+  EXPECT_TRUE(main.TimerRunning());
+  EXPECT_EQ(main.TimerInterval(), 100);
   EXPECT_EQ(main.SpeedBar()->value(), 1);
   EXPECT_TRUE(Action("mnuRunGame")->isChecked());
   EXPECT_TRUE(Label(Sim().Controls.LblRobotStatus)->isHidden());
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, RunCommandsSetTheModeTheCheckMarkAndRestartTheTimer) {
     else
       Key(c.key, c.modifiers);
     EXPECT_EQ(Sim().Mode, c.mode);
-    EXPECT_TRUE(main.Timer().isActive());
+    EXPECT_TRUE(main.TimerRunning());
     for (const char* item : runItems) EXPECT_EQ(Action(item)->isChecked(), std::string(item) == c.checked) << item;
     EXPECT_FALSE(Action("mnuRunStaticObstacles")->isChecked());
     main.Tick();
@@ -222,14 +222,14 @@ TEST_F(MainWindowTest, TheSpeedBarSetsTheTimerInterval) {
     SCOPED_TRACE(c.name);
     c.move();
     EXPECT_EQ(Sim().Controls.Timer1.Interval, c.interval);
-    EXPECT_EQ(main.Timer().interval(), c.interval);
+    EXPECT_EQ(main.TimerInterval(), c.interval);
     EXPECT_EQ(Label(Sim().Controls.LblSimulationSpeed)->text(), QString::number(c.interval));
   }
   // The core moving the bar does not count as a change of the bar.
   Sim().Controls.HScrSimulationSpeed.Value = 40;
   main.Mirror();
   EXPECT_EQ(bar->value(), 40);
-  EXPECT_EQ(main.Timer().interval(), 6);
+  EXPECT_EQ(main.TimerInterval(), 6);
 }
 
 TEST_F(MainWindowTest, LabelsMirrorTheCoreAfterARunTick) {
@@ -397,12 +397,19 @@ TEST_F(MainWindowTest, AtOneMillisecondTheWindowStillTakesKeys) {
   Action("mnuRunGame")->trigger();
   const long before = main.TicksRun();
   ASSERT_TRUE(Eventually([&] { return main.TicksRun() - before >= 5; })) << "ticks follow each other";
-  // The press is queued like the window system's and handled between or inside ticks.
-  QTimer::singleShot(0, &main, [this] { QTest::keyClick(main.windowHandle(), Qt::Key_F9); });
-  const long pressed = main.TicksRun();
-  EXPECT_TRUE(Eventually([this] { return !Sim().TargetFollowingFlag; }));
-  EXPECT_LE(main.TicksRun() - pressed, 2) << "the key did not wait for the run";
-  EXPECT_TRUE(main.Timer().isActive());
+  // Other timers keep their turn between ticks: this one presses a key.
+  long pressedAt = -1;
+  bool followingAfterPress = true;
+  QTimer::singleShot(5, &main, [&] {
+    pressedAt = main.TicksRun();
+    QTest::keyClick(main.windowHandle(), Qt::Key_F9);
+    followingAfterPress = Sim().TargetFollowingFlag;
+  });
+  const long scheduledAt = main.TicksRun();
+  ASSERT_TRUE(Eventually([&] { return pressedAt >= 0; }));
+  EXPECT_LE(pressedAt - scheduledAt, 12) << "the timer waited for the run";
+  EXPECT_FALSE(followingAfterPress) << "the key acted at once";
+  EXPECT_TRUE(main.TimerRunning());
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheWorldScaleAndItsDesignedShare) {

@@ -55,7 +55,7 @@ TEST_F(MouseTest, ClicksReachTheCoreAtTheWorldPositionInEveryMode) {
     EXPECT_FLOAT_EQ(Sim().Target.GetX(), c.targetMoves ? WorldX(at.x()) : 10);
     EXPECT_FLOAT_EQ(Sim().Target.GetY(), c.targetMoves ? WorldY(at.y()) : 10);
     EXPECT_FLOAT_EQ(Sim().TestObstacle.GetX(), c.obstacleMoves ? WorldX(at.x()) : 20);
-    EXPECT_EQ(main.Timer().isActive(), c.timerOn);
+    EXPECT_EQ(main.TimerRunning(), c.timerOn);
   }
 }
 
