@@ -223,7 +223,9 @@ TEST_F(MainWindowTest, TheSpeedBarSetsTheTimerInterval) {
     c.move();
     EXPECT_EQ(Sim().Controls.Timer1.Interval, c.interval);
     EXPECT_EQ(main.TimerInterval(), c.interval);
-    EXPECT_EQ(Label(Sim().Controls.LblSimulationSpeed)->text(), QString::number(c.interval));
+    // With ticks faster than the screen, labels follow at the screen's pace.
+    QLabel* caption = Label(Sim().Controls.LblSimulationSpeed);
+    EXPECT_TRUE(Eventually([&] { return caption->text() == QString::number(c.interval); }));
   }
   // The core moving the bar does not count as a change of the bar.
   Sim().Controls.HScrSimulationSpeed.Value = 40;
