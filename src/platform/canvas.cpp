@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace fnav {
 
 namespace {
 
-// Splits printed text into its lines: "\r\n", a lone "\r" and a lone "\n" each end one.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls each(line) for every line of printed text: "\r\n", a lone "\r" and a lone "\n"
+// each end one. Text is printed and measured on every tick, so the lines are visited
+// in place rather than collected.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+    const char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+    each(text.substr(start, i - start));
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  lines.push_back(text.substr(start));
-  return lines;
+  each(text.substr(start));
 }
 
 }  // namespace
@@ -105,22 +105,22 @@ void Canvas::PSet(Single x, Single y, Color c) {
 void Canvas::Print(std::string_view text) {
   // One line lower on the screen, whichever way the user's y runs.
   const double unitsPerPixelY = static_cast<double>(scaleHeight_) / pixelHeight_;
-  for (std::string_view line : SplitLines(text)) {
+  ForEachLine(text, [&](std::string_view line) {
     if (!line.empty()) RenderText(CurrentX, CurrentY, line);
     CurrentX = scaleLeft_;
     CurrentY = ToSingle(CurrentY + TextHeightPixels(line) * unitsPerPixelY);
-  }
+  });
 }
 
 Single Canvas::TextWidth(std::string_view text) const {
   double widest = 0;
-  for (std::string_view line : SplitLines(text)) widest = std::max(widest, TextWidthPixels(line));
+  ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, TextWidthPixels(line)); });
   return ToSingle(widest * std::fabs(static_cast<double>(scaleWidth_)) / pixelWidth_);
 }
 
 Single Canvas::TextHeight(std::string_view text) const {
   double total = 0;
-  for (std::string_view line : SplitLines(text)) total += TextHeightPixels(line);
+  ForEachLine(text, [&](std::string_view line) { total += TextHeightPixels(line); });
   return ToSingle(total * std::fabs(static_cast<double>(scaleHeight_)) / pixelHeight_);
 }
 
