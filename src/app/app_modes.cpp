@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/exit_scripts.h"
 #include "windows/canvas_widget.h"
 #include "windows/main_window.h"
 
@@ -135,20 +137,22 @@ int MeasureTicks(MainWindow& window, double seconds) {
   const long before = window.TicksRun();
   QElapsedTimer clock;
   clock.start();
-  QTimer::singleShot(static_cast<int>(seconds * 1000), &window, [] { QCoreApplication::exit(0); });
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &window, [] { QCoreApplication::exit(0); });
   QApplication::exec();
   const double elapsed = clock.nsecsElapsed() / 1e9;
   const long ticks = window.TicksRun() - before;
-  std::printf("ticks=%ld seconds=%.3f ticks_per_second=%.1f peak_rss_mb=%.1f\n", ticks, elapsed, ticks / elapsed,
-              PeakResidentMegabytes());
+  std::printf("ticks=%ld seconds=%.3f ticks_per_second=%.1f peak_rss_mb=%.1f world=%dx%d\n", ticks, elapsed,
+              ticks / elapsed, PeakResidentMegabytes(), window.WorldCanvas().PixelWidth(),
+              window.WorldCanvas().PixelHeight());
   window.AfterTick = nullptr;
   return 0;
 }
 
 int StartScript(MainWindow& window, const QString& name) {
-  void (*script)(MainWindow&) = nullptr;
+  std::function<void(MainWindow&)> script;
   if (name == "nested-esc") script = NestedEsc;
   if (name == "exit-in-hit-wait") script = ExitInHitWait;
+  if (!script) script = EndingScript(name);
   if (!script) return -1;
   QTimer::singleShot(0, &window, [&window, script] { script(window); });
   // A script that does not end the program is a failure, not a hang.

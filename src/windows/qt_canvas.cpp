@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cwchar>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -49,21 +45,6 @@ QColor SystemColor(Color c) {
 }
 
 std::uint32_t Pixel(Color c) { return ToQColor(c).rgb(); }
-
-// A whole picture is written past the caches: the next clear comes before most of it
-// is read again, and the caches keep what the drawing needs.
-void StreamFill(std::uint32_t* first, qsizetype count, std::uint32_t rgb) {
-#ifdef __SSE2__
-  qsizetype i = 0;
-  for (; i < count && (reinterpret_cast<std::uintptr_t>(first + i) & 15) != 0; ++i) first[i] = rgb;
-  const __m128i four = _mm_set1_epi32(static_cast<int>(rgb));
-  for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(first + i), four);
-  for (; i < count; ++i) first[i] = rgb;
-  _mm_sfence();
-#else
-  std::fill(first, first + count, rgb);
-#endif
-}
 
 // The C library's wide-character fill is a vectorised 32-bit fill.
 static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
@@ -313,7 +294,7 @@ void QtCanvas::Ring(double cx, double cy, double inner, double outer, std::uint3
 void QtCanvas::RenderClear(Color back) {
   // The text painter may stay open: it keeps no copy of the pixels.
   Lock();
-  StreamFill(pixels_, stride_ * h_, Pixel(back));
+  image_.fill(Pixel(back));
   ++generation_;
 }
 
