@@ -46,11 +46,27 @@ struct Decimal {
 
 using Wide = unsigned __int128;
 
-constexpr std::uint64_t Pow10(int n) {
-  std::uint64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
+constexpr std::uint64_t PowersOfTen[20] = {1u,
+                                           10u,
+                                           100u,
+                                           1000u,
+                                           10000u,
+                                           100000u,
+                                           1000000u,
+                                           10000000u,
+                                           100000000u,
+                                           1000000000u,
+                                           10000000000u,
+                                           100000000000u,
+                                           1000000000000u,
+                                           10000000000000u,
+                                           100000000000000u,
+                                           1000000000000000u,
+                                           10000000000000000u,
+                                           100000000000000000u,
+                                           1000000000000000000u,
+                                           10000000000000000000u};
+std::uint64_t Pow10(int n) { return PowersOfTen[n]; }
 
 constexpr int MaxScale = 22;        // a 53-bit mantissa times 10^22 still fits 128 bits
 
@@ -111,7 +127,21 @@ Decimal DecimalForm(double magnitude, int significant) {
   return d;
 }
 
-int DigitsOf(std::uint64_t v, char* out) { return static_cast<int>(std::to_chars(out, out + 20, v).ptr - out); }
+// Writes the lowest `count` decimal digits of v, the most significant first.
+void WriteDigits(std::uint64_t v, int count, char* out) {
+  static constexpr char Pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (count >= 2) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    count -= 2;
+    out[count] = Pairs[2 * pair];
+    out[count + 1] = Pairs[2 * pair + 1];
+  }
+  if (count == 1) out[0] = static_cast<char>('0' + v % 10);
+}
 
 // Fixed point from the value's decimal form with `significant` digits, rounded half
 // away from zero to `decimals` places.
@@ -130,9 +160,15 @@ std::string FixedFromDecimal(double v, int decimals, int significant) {
     const std::uint64_t unit = Pow10(-below);
     scaled = d.Digits / unit + (d.Digits % unit >= unit / 2 ? 1 : 0);
   }
+  int count = 0;  // digits in scaled
+  if (scaled != 0) {
+    count = below >= 0 ? significant : significant + below;
+    if (count < 20 && scaled >= Pow10(count < 0 ? 0 : count)) ++count;  // rounded up into one more digit
+  } else {
+    zeros = 0;
+  }
   char digits[24];
-  const int count = scaled == 0 ? 0 : DigitsOf(scaled, digits);
-  if (scaled == 0) zeros = 0;
+  WriteDigits(scaled, count, digits);
   const int shown = std::max(count + zeros, decimals + 1);  // at least "0.00"
   // A value that rounds to zero reads "0.00", never "-0.00".
   const bool minus = std::signbit(v) && scaled != 0;
@@ -155,10 +191,20 @@ std::string ShortText(double v, int significant) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return "0";
   const Decimal d = DecimalForm(std::fabs(v), significant);
-  char digits[24];
-  DigitsOf(d.Digits, digits);
+  // Trailing zeros are dropped: strip them from the integer (fewer than 16), then
+  // write only the digits kept.
+  std::uint64_t rest = d.Digits;
   int kept = significant;
-  while (kept > 1 && digits[kept - 1] == '0') --kept;
+  for (int k : {8, 4, 2, 1}) {
+    const std::uint64_t unit = Pow10(k);
+    if (rest % unit == 0) {
+      rest /= unit;
+      kept -= k;
+    }
+  }
+  char digits[24];
+  WriteDigits(rest, kept, digits);
+  for (int i = kept; i < significant; ++i) digits[i] = '0';  // the integer part may need them back
   char buffer[48];
   char* out = buffer;
   if (v < 0) *out++ = '-';
