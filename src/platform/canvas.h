@@ -64,7 +64,9 @@ class Canvas {
   fnav::DrawMode DrawMode() const { return drawMode_; }
   void SetDrawMode(fnav::DrawMode m) { drawMode_ = m; }
   const CanvasFont& Font() const { return font_; }
-  void SetFontName(std::string_view name) { font_.Name = std::string(name); }
+  void SetFontName(std::string_view name) {
+    if (font_.Name != name) font_.Name.assign(name);  // set on every drawing: no copy when unchanged
+  }
   void SetFontSize(double points) { font_.Size = points; }
   void SetFontBold(bool bold) { font_.Bold = bold; }
   Single CurrentX = 0, CurrentY = 0;

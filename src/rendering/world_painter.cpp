@@ -1,7 +1,8 @@
 #include "rendering/world_painter.h"
 
 #include <algorithm>
-#include <string>
+#include <charconv>
+#include <string_view>
 
 namespace fnav {
 
@@ -35,11 +36,17 @@ void PaintWorld(Canvas& PicWorld, std::vector<ObstacleClass>& Obstacle, Integer 
     PicWorld.SetFontBold(true);
     PicWorld.SetFontSize(10);
     PicWorld.SetFontName("Verdana");
-    const std::string number = std::to_string(i);
+    // The number printed as a number (" 12 "); it is whole, so its digits are the
+    // index's own, made here without building texts for every obstacle and tick.
+    char printed[24];
+    printed[0] = ' ';
+    char* end = std::to_chars(printed + 1, printed + sizeof printed - 1, i).ptr;
+    const std::string_view number(printed + 1, static_cast<std::size_t>(end - printed - 1));
+    *end++ = ' ';
     PicWorld.CurrentX = ToSingle(x - 1.5 * PicWorld.TextWidth(number));
     PicWorld.CurrentY = ToSingle(y - 1.5 * PicWorld.TextHeight(number));
     PicWorld.SetForeColor(White);
-    PicWorld.PrintNumber(static_cast<double>(i));
+    PicWorld.Print(std::string_view(printed, static_cast<std::size_t>(end - printed)));
   }
 
   // Edge marks where the border obstacles stand.
