@@ -591,6 +591,12 @@ bool MainWindow::Tick() {
   ++ticksRun_;
   if (AfterTick && !loop_.Ending()) AfterTick();
   Mirror();
+  // The timer came due inside this tick and was held back: it goes now, whoever
+  // called for this tick, or it would wait for nothing.
+  if (tickDue_) {
+    tickDue_ = false;
+    if (timerOn_ && !loop_.Ending() && !timer_.isActive()) QueueTick();
+  }
   return true;
 }
 
@@ -608,12 +614,7 @@ void MainWindow::OnTimer() {
   started.start();
   Tick();
   if (!timerOn_ || loop_.Ending()) return;
-  if (tickDue_) {
-    tickDue_ = false;
-    QueueTick();
-    return;
-  }
-  if (timer_.isActive()) return;  // started again during the tick: its wait counts
+  if (timer_.isActive()) return;  // due again, or started afresh during the tick
   const qint64 remaining = timerInterval_ - started.elapsed();
   if (remaining > 0)
     timer_.start(static_cast<int>(remaining));

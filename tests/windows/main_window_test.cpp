@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "windows/canvas_widget.h"
@@ -412,6 +413,21 @@ TEST_F(MainWindowTest, AtOneMillisecondTheWindowStillTakesKeys) {
   EXPECT_LE(pressedAt - scheduledAt, 12) << "the timer waited for the run";
   EXPECT_FALSE(followingAfterPress) << "the key acted at once";
   EXPECT_TRUE(main.TimerRunning());
+}
+
+TEST_F(MainWindowTest, ATimerTickDueInsideAnotherTickFollowsIt) {
+  main.SpeedBar()->setValue(2);
+  main.SpeedBar()->setValue(1);
+  Sim().Target.Init(&Sim().PicWorld(), 300, 90, 3.75f);
+  Action("mnuRunGame")->trigger();
+  // Inside the tick's yield the 1 ms timer comes due; the tick holds it back.
+  QTimer::singleShot(0, &main, [] {
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+  });
+  ASSERT_TRUE(main.Tick());
+  const long after = main.TicksRun();
+  EXPECT_TRUE(Eventually([&] { return main.TicksRun() > after + 2; })) << "the timer stalled";
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheWorldScaleAndItsDesignedShare) {
