@@ -285,6 +285,23 @@ TEST_F(MainWindowTest, LabelsMirrorTheCoreAfterARunTick) {
     EXPECT_TRUE(statics.contains(text)) << text;
 }
 
+TEST_F(MainWindowTest, TheHitMessageStandsOverTheWorldAndLetsClicksThrough) {
+  Action("mnuRunGame")->trigger();
+  LabelState& hit = Sim().Controls.LblRobotStatus;
+  hit.Visible = true;
+  hit.BackColor = DarkGreen;
+  main.Mirror();
+  QLabel* label = Label(hit);
+  ASSERT_TRUE(label->isVisible());
+  EXPECT_TRUE(main.WorldView()->geometry().contains(label->geometry()));
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 128, 0));
+  // A click on the message reaches the world underneath.
+  const QPoint onLabel = label->geometry().center();
+  QTest::mouseClick(main.windowHandle(), Qt::LeftButton, Qt::NoModifier, label->mapTo(&main, label->rect().center()));
+  const QPoint inWorld = onLabel - main.WorldView()->pos();
+  EXPECT_FLOAT_EQ(Sim().Target.GetX(), ToSingle(inWorld.x() * 220.0 / main.WorldView()->width()));
+}
+
 TEST_F(MainWindowTest, DataMonitorBarsRiseToTheMembershipDegrees) {
   const struct {
     Single theta, distance, tgtTheta, tgtDistance;
