@@ -1,5 +1,6 @@
 // Candidate waypoints: the two points 15 units to either side of each obstacle, across
 // the line of sight from the robot. A visual aid only; nothing steers by them.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,58 +11,90 @@
 
 namespace fnav {
 
+namespace {
+
+// One obstacle's construction, kept for its drawing and for the report.
+struct Waypoints {
+  Single Ox, Oy, ObstacleDirection;
+  double PerpendicularDirection, PerpRad;
+  Single P1x, P1y, P2x, P2y;
+};
+
+constexpr Single WaypointRadius = 15;
+
+// The direction from the robot, then the two points across it.
+void Aim(Waypoints& w, const ObstacleClass& obstacle, Single Rx, Single Ry) {
+  w.Ox = obstacle.GetX();
+  w.Oy = obstacle.GetY();
+  w.ObstacleDirection = ToSingle(obstacle.GetAngle(Rx, Ry) * 180.0 / PiConst);
+}
+
+void Place(Waypoints& w) {
+  w.PerpendicularDirection = static_cast<double>(w.ObstacleDirection) + 90.0;
+  w.PerpRad = w.PerpendicularDirection * (PiConst / 180.0);
+  // y grows downward, so P2 lies towards PerpendicularDirection on the screen.
+  const double along = WaypointRadius * std::cos(w.PerpRad), across = WaypointRadius * std::sin(w.PerpRad);
+  w.P1x = ToSingle(w.Ox - along);
+  w.P1y = ToSingle(w.Oy + across);
+  w.P2x = ToSingle(w.Ox + along);
+  w.P2y = ToSingle(w.Oy - across);
+}
+
+}  // namespace
+
 void Simulation::DrawAllCandidateWaypoints() {
   Canvas& world = PicWorld();
   Canvas& info = PicInfo();
-  constexpr Single WaypointRadius = 15;
   const Integer inUse = ObstaclesInUse();
+  const Single Rx = Robot.GetX(), Ry = Robot.GetY();
 
-  for (Integer i = 0; i < inUse; ++i) {
-    ObstacleClass& obstacle = Obstacle[static_cast<std::size_t>(i)];
-    const Single Ox = obstacle.GetX(), Oy = obstacle.GetY();
-    const Single Rx = Robot.GetX(), Ry = Robot.GetY();
+  // An obstacle's arctangent, then its sine and cosine, form one long chain of
+  // dependent operations. Taking the arctangents of a block of obstacles, then their
+  // sines and cosines, then drawing them, lets the processor work on several chains at
+  // once. Nothing is drawn in between, so the drawing is that of one obstacle at a time.
+  constexpr Integer Block = 16;
+  Waypoints block[Block];
+  for (Integer first = 0; first < inUse; first = static_cast<Integer>(first + Block)) {
+    const Integer count = std::min<Integer>(Block, static_cast<Integer>(inUse - first));
+    for (Integer k = 0; k < count; ++k) Aim(block[k], Obstacle[static_cast<std::size_t>(first + k)], Rx, Ry);
+    for (Integer k = 0; k < count; ++k) Place(block[k]);
 
-    const Single ObstacleDirection = ToSingle(obstacle.GetAngle(Rx, Ry) * 180.0 / PiConst);
-    const double PerpendicularDirection = static_cast<double>(ObstacleDirection) + 90.0;
-    const double PerpRad = PerpendicularDirection * (PiConst / 180.0);
+    for (Integer k = 0; k < count; ++k) {
+      const Integer i = static_cast<Integer>(first + k);
+      const Waypoints& w = block[k];
+      // Every obstacle's report clears the panel before it is written, so only the
+      // last one is ever seen: write that one and skip the rest, which cost more than
+      // all the drawing of a step.
+      if (i == inUse - 1) {
+        std::string report;
+        report.reserve(160);
+        report += "Rx = ";
+        report += SingleText(Rx);
+        report += ", Ry = ";
+        report += SingleText(Ry);
+        report += "\rOx = ";
+        report += SingleText(w.Ox);
+        report += ", Oy = ";
+        report += SingleText(w.Oy);
+        report += "\rAngle from Robot to obstacle = ";
+        report += SingleText(w.ObstacleDirection);
+        report += " deg\rPerpendicular Angle = ";
+        report += DoubleText(w.PerpendicularDirection);
+        report += " deg\r,or ";
+        report += DoubleText(w.PerpRad);
+        report += " radians";
+        info.Cls();
+        info.Print(report);
+      }
 
-    // y grows downward, so P2 lies towards PerpendicularDirection on the screen.
-    const double along = WaypointRadius * std::cos(PerpRad), across = WaypointRadius * std::sin(PerpRad);
-    const Single P1x = ToSingle(Ox - along), P1y = ToSingle(Oy + across);
-    const Single P2x = ToSingle(Ox + along), P2y = ToSingle(Oy - across);
+      Obstacle[static_cast<std::size_t>(i)].SetPerpendicularSlope(w.PerpRad);
 
-    // Every obstacle's report clears the panel before it is written, so only the last
-    // one is ever seen: write that one and skip the rest, which cost more than all the
-    // drawing of a step.
-    if (i == inUse - 1) {
-      std::string report;
-      report.reserve(160);
-      report += "Rx = ";
-      report += SingleText(Rx);
-      report += ", Ry = ";
-      report += SingleText(Ry);
-      report += "\rOx = ";
-      report += SingleText(Ox);
-      report += ", Oy = ";
-      report += SingleText(Oy);
-      report += "\rAngle from Robot to obstacle = ";
-      report += SingleText(ObstacleDirection);
-      report += " deg\rPerpendicular Angle = ";
-      report += DoubleText(PerpendicularDirection);
-      report += " deg\r,or ";
-      report += DoubleText(PerpRad);
-      report += " radians";
-      info.Cls();
-      info.Print(report);
+      world.SetDrawWidth(2);
+      world.Line(w.P1x, w.P1y, w.P2x, w.P2y, Cyan);
+      world.SetDrawWidth(5);
+      world.PSet(w.P1x, w.P1y, Red);
+      world.PSet(w.P2x, w.P2y, Red);
     }
-
-    obstacle.SetPerpendicularSlope(PerpRad);
-
-    world.SetDrawWidth(2);
-    world.Line(P1x, P1y, P2x, P2y, Cyan);
-    world.SetDrawWidth(5);
-    world.PSet(P1x, P1y, Red);
-    world.PSet(P2x, P2y, Red);
   }
 }
 
