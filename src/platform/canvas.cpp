@@ -2,25 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fnav {
 
 namespace {
 
+// The first '\r' or '\n' in [from, end), or end.
+const char* NextBreak(const char* from, const char* end) {
+  const auto n = static_cast<std::size_t>(end - from);
+  if (n < 32) {  // a number or a word: the library's search costs more than it saves
+    for (; from != end; ++from)
+      if (*from == '\r' || *from == '\n') return from;
+    return end;
+  }
+  const void* cr = std::memchr(from, '\r', n);
+  const void* lf = std::memchr(from, '\n', cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : n);
+  if (lf != nullptr) return static_cast<const char*>(lf);
+  return cr != nullptr ? static_cast<const char*>(cr) : end;
+}
+
 // Calls each(line) for every line of printed text: "\r\n", a lone "\r" and a lone "\n"
 // each end one. Text is printed and measured on every tick, so the lines are visited
-// in place rather than collected.
+// in place rather than collected, and found by the library's fast byte search.
 template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    each(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* start = text.data();
+  const char* const end = start + text.size();
+  for (const char* brk = NextBreak(start, end); brk != end; brk = NextBreak(start, end)) {
+    each(std::string_view(start, static_cast<std::size_t>(brk - start)));
+    start = brk + 1;
+    if (*brk == '\r' && start != end && *start == '\n') ++start;
   }
-  each(text.substr(start));
+  each(std::string_view(start, static_cast<std::size_t>(end - start)));
 }
 
 }  // namespace
