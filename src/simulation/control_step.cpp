@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "numeric/numeric.h"
 #include "platform/color.h"
@@ -26,6 +28,12 @@ void ShowEngine(LabelState& label, const char* caption) {
   label.BackColor = Yellow;
   label.ForeColor = Red;
   label.Caption = caption;
+}
+
+// Reuses the caption's storage: these labels change on every step.
+void ShowValue(LabelState& label, std::string_view text, const std::string& value) {
+  label.Caption.assign(text);
+  label.Caption += value;
 }
 
 void GreyOut(LabelState& label) {
@@ -127,7 +135,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
       Highlight(c.LblFuzzyMechanisms[1], RGB(255, 0, 0));
       c.LblTargetFollowingFlag.BackColor = Yellow;
       c.LblTargetFollowingFlag.ForeColor = Red;
-      c.LblTargetFollowingFlag.Caption = "FOLLOW TARGET: angle difference = " + Format000(TgtTheta);
+      ShowValue(c.LblTargetFollowingFlag, "FOLLOW TARGET: angle difference = ", Format000(TgtTheta));
 
       ControlInputs = {TgtTheta, TgtDistance};
       FuzzyOut_TargetFollowing = FuzzySystems[1].Fuzzy_System(ControlInputs);
@@ -135,11 +143,11 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
       if (TargetOnRight == 1) {
         c.LblTargetPosition.BackColor = RGB(0, 0, 255);
         c.LblTargetPosition.ForeColor = White;
-        c.LblTargetPosition.Caption = "FOLLOW TARGET @RIGHT SIDE: angle = " + Format000(TgtTheta);
+        ShowValue(c.LblTargetPosition, "FOLLOW TARGET @RIGHT SIDE: angle = ", Format000(TgtTheta));
       } else {
         c.LblTargetPosition.ForeColor = White;
         c.LblTargetPosition.BackColor = RGB(255, 0, 0);
-        c.LblTargetPosition.Caption = "FOLLOW TARGET @LEFT SIDE: angle = " + Format000(TgtTheta);
+        ShowValue(c.LblTargetPosition, "FOLLOW TARGET @LEFT SIDE: angle = ", Format000(TgtTheta));
         FuzzyOut_TargetFollowing = -FuzzyOut_TargetFollowing;
       }
       RobotAngle = ToSingle(static_cast<double>(FuzzyOut_TargetFollowing) + RobotAngle);
@@ -190,11 +198,11 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
           FuzzyOut_ObstacleAvoidance = -FuzzyOut_ObstacleAvoidance;
           c.LblObstaclePosition.BackColor = RGB(0, 0, 255);
           c.LblObstaclePosition.ForeColor = White;
-          c.LblObstaclePosition.Caption = "AVOID OBSTACLE @RIGHT SIDE, angle= " + Format000(Theta);
+          ShowValue(c.LblObstaclePosition, "AVOID OBSTACLE @RIGHT SIDE, angle= ", Format000(Theta));
         } else {
           c.LblObstaclePosition.BackColor = RGB(255, 0, 0);
           c.LblObstaclePosition.ForeColor = White;
-          c.LblObstaclePosition.Caption = "AVOID OBSTACLE @LEFT SIDE, angle= " + Format000(Theta);
+          ShowValue(c.LblObstaclePosition, "AVOID OBSTACLE @LEFT SIDE, angle= ", Format000(Theta));
         }
         RobotAngle = ToSingle(static_cast<double>(OldRobotAngle) + FuzzyOut_ObstacleAvoidance);
 
