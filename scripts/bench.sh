@@ -13,7 +13,7 @@ fi
 {
   echo "fuzzynav benchmarks, $(date -u +%Y-%m-%dT%H:%M:%SZ), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
   for b in "${benches[@]}"; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue  # not the build's *_autogen folders
     echo
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.2 2>&1
