@@ -68,6 +68,39 @@ constexpr std::uint64_t PowersOfTen[20] = {1u,
                                            10000000000000000000u};
 std::uint64_t Pow10(int n) { return PowersOfTen[n]; }
 
+// v / 10^n, rounded half up. A division by a variable takes tens of cycles, so each
+// power has its own constant division.
+template <int N>
+std::uint64_t RoundedDivision(std::uint64_t v) {
+  constexpr std::uint64_t unit = PowersOfTen[N];
+  return v / unit + (v % unit >= unit / 2 ? 1 : 0);
+}
+
+std::uint64_t RoundedDivisionByPowerOfTen(std::uint64_t v, int n) {
+  switch (n) {
+    case 0: return v;
+    case 1: return RoundedDivision<1>(v);
+    case 2: return RoundedDivision<2>(v);
+    case 3: return RoundedDivision<3>(v);
+    case 4: return RoundedDivision<4>(v);
+    case 5: return RoundedDivision<5>(v);
+    case 6: return RoundedDivision<6>(v);
+    case 7: return RoundedDivision<7>(v);
+    case 8: return RoundedDivision<8>(v);
+    case 9: return RoundedDivision<9>(v);
+    case 10: return RoundedDivision<10>(v);
+    case 11: return RoundedDivision<11>(v);
+    case 12: return RoundedDivision<12>(v);
+    case 13: return RoundedDivision<13>(v);
+    case 14: return RoundedDivision<14>(v);
+    case 15: return RoundedDivision<15>(v);
+    case 16: return RoundedDivision<16>(v);
+    case 17: return RoundedDivision<17>(v);
+    case 18: return RoundedDivision<18>(v);
+    default: return RoundedDivision<19>(v);
+  }
+}
+
 constexpr int MaxScale = 22;        // a 53-bit mantissa times 10^22 still fits 128 bits
 
 // Number texts are made on every tick, and libraries' decimal conversions cost several
@@ -157,8 +190,7 @@ std::string FixedFromDecimal(double v, int decimals, int significant) {
     scaled = d.Digits;
     zeros = below;
   } else if (-below <= significant) {
-    const std::uint64_t unit = Pow10(-below);
-    scaled = d.Digits / unit + (d.Digits % unit >= unit / 2 ? 1 : 0);
+    scaled = RoundedDivisionByPowerOfTen(d.Digits, -below);
   }
   int count = 0;  // digits in scaled
   if (scaled != 0) {
@@ -191,16 +223,26 @@ std::string ShortText(double v, int significant) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return "0";
   const Decimal d = DecimalForm(std::fabs(v), significant);
-  // Trailing zeros are dropped: strip them from the integer (fewer than 16), then
-  // write only the digits kept.
+  // Trailing zeros are dropped: strip them from the integer (fewer than 16, so each
+  // power of two of them at most once, by constant divisions), then write only the
+  // digits kept.
   std::uint64_t rest = d.Digits;
   int kept = significant;
-  for (int k : {8, 4, 2, 1}) {
-    const std::uint64_t unit = Pow10(k);
-    if (rest % unit == 0) {
-      rest /= unit;
-      kept -= k;
-    }
+  if (rest % 100000000 == 0) {
+    rest /= 100000000;
+    kept -= 8;
+  }
+  if (rest % 10000 == 0) {
+    rest /= 10000;
+    kept -= 4;
+  }
+  if (rest % 100 == 0) {
+    rest /= 100;
+    kept -= 2;
+  }
+  if (rest % 10 == 0) {
+    rest /= 10;
+    kept -= 1;
   }
   char digits[24];
   WriteDigits(rest, kept, digits);
