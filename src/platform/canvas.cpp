@@ -69,7 +69,7 @@ void Canvas::SetPixelSize(int w, int h) {
 }
 
 void Canvas::Cls() {
-  RenderClear(backColor_);
+  if (!discards_) RenderClear(backColor_);
   CurrentX = scaleLeft_;
   CurrentY = scaleTop_;
 }
@@ -77,7 +77,7 @@ void Canvas::Cls() {
 void Canvas::Line(Single x1, Single y1, Single x2, Single y2) { Line(x1, y1, x2, y2, foreColor_); }
 
 void Canvas::Line(Single x1, Single y1, Single x2, Single y2, Color c) {
-  RenderLine(x1, y1, x2, y2, c);
+  if (!discards_) RenderLine(x1, y1, x2, y2, c);
   CurrentX = x2;
   CurrentY = y2;
 }
@@ -89,7 +89,7 @@ void Canvas::LineTo(Single x2, Single y2, Color c) { Line(CurrentX, CurrentY, x2
 void Canvas::Box(Single x1, Single y1, Single x2, Single y2) { Box(x1, y1, x2, y2, foreColor_); }
 
 void Canvas::Box(Single x1, Single y1, Single x2, Single y2, Color c) {
-  RenderBox(x1, y1, x2, y2, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  if (!discards_) RenderBox(x1, y1, x2, y2, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
   CurrentX = x2;
   CurrentY = y2;
 }
@@ -97,7 +97,7 @@ void Canvas::Box(Single x1, Single y1, Single x2, Single y2, Color c) {
 void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2) { FilledBox(x1, y1, x2, y2, foreColor_); }
 
 void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2, Color c) {
-  RenderBox(x1, y1, x2, y2, c, true, c);
+  if (!discards_) RenderBox(x1, y1, x2, y2, c, true, c);
   CurrentX = x2;
   CurrentY = y2;
 }
@@ -105,13 +105,13 @@ void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2, Color c) {
 void Canvas::Circle(Single x, Single y, Single r) { Circle(x, y, r, foreColor_); }
 
 void Canvas::Circle(Single x, Single y, Single r, Color c) {
-  RenderCircle(x, y, r, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  if (!discards_) RenderCircle(x, y, r, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
   CurrentX = x;
   CurrentY = y;
 }
 
 void Canvas::PSet(Single x, Single y, Color c) {
-  RenderPoint(x, y, c);
+  if (!discards_) RenderPoint(x, y, c);
   CurrentX = x;
   CurrentY = y;
 }
@@ -120,7 +120,7 @@ void Canvas::Print(std::string_view text) {
   // One line lower on the screen, whichever way the user's y runs.
   const double unitsPerPixelY = static_cast<double>(scaleHeight_) / pixelHeight_;
   ForEachLine(text, [&](std::string_view line) {
-    if (!line.empty()) RenderText(CurrentX, CurrentY, line);
+    if (!line.empty() && !discards_) RenderText(CurrentX, CurrentY, line);
     CurrentX = scaleLeft_;
     CurrentY = ToSingle(CurrentY + TextHeightPixels(line) * unitsPerPixelY);
   });

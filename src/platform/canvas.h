@@ -92,6 +92,11 @@ class Canvas {
   Single TextHeight(std::string_view text) const;
 
  protected:
+  // A surface that shows nothing: the operations keep all their state and rules but
+  // skip the rendering hooks, which would only be calls to empty functions.
+  struct Discarding {};
+  Canvas(int pixelWidth, int pixelHeight, Discarding) : Canvas(pixelWidth, pixelHeight) { discards_ = true; }
+
   // Rendering hooks; coordinates are user units, state is read through the getters.
   virtual void RenderClear(Color back) = 0;
   virtual void RenderLine(double x1, double y1, double x2, double y2, Color c) = 0;
@@ -111,6 +116,7 @@ class Canvas {
   fnav::DrawStyle drawStyle_ = fnav::DrawStyle::Solid;
   fnav::DrawMode drawMode_ = fnav::DrawMode::Copy;
   CanvasFont font_;
+  bool discards_ = false;
 };
 
 }  // namespace fnav

@@ -49,11 +49,11 @@ double CharacterCount(std::string_view text) {
 double PointsToPixels(double points) { return points * 4.0 / 3.0; }
 }  // namespace
 
-double NullCanvas::TextWidthPixels(std::string_view text) const {
+double HeadlessMetricCanvas::TextWidthPixels(std::string_view text) const {
   return CharacterCount(text) * 0.6 * PointsToPixels(Font().Size);
 }
 
-double NullCanvas::TextHeightPixels(std::string_view) const { return 1.2 * PointsToPixels(Font().Size); }
+double HeadlessMetricCanvas::TextHeightPixels(std::string_view) const { return 1.2 * PointsToPixels(Font().Size); }
 
 std::vector<RecordingCanvas::Record> RecordingCanvas::Of(Op kind) const {
   std::vector<Record> out;

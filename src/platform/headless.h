@@ -88,10 +88,20 @@ class RecordingWindowRequests final : public WindowRequests {
   int MembershipFunctions = 0, RobotAndObstacles = 0, IntelligentMechanisms = 0;
 };
 
-// Discards drawing; text metrics are those of the recording canvas so layouts agree.
-class NullCanvas : public Canvas {
+// The text metric of the headless canvases, so that their layouts agree: each
+// character 0.6 em wide, lines 1.2 em high (1 pt = 4/3 px).
+class HeadlessMetricCanvas : public Canvas {
+ protected:
+  using Canvas::Canvas;
+  double TextWidthPixels(std::string_view text) const override;
+  double TextHeightPixels(std::string_view text) const override;
+};
+
+// Discards drawing, with the text metric of the recording canvas.
+class NullCanvas final : public HeadlessMetricCanvas {
  public:
-  NullCanvas(int pixelWidth = 1100, int pixelHeight = 900) : Canvas(pixelWidth, pixelHeight) {}
+  NullCanvas(int pixelWidth = 1100, int pixelHeight = 900)
+      : HeadlessMetricCanvas(pixelWidth, pixelHeight, Discarding{}) {}
 
  protected:
   void RenderClear(Color) override {}
@@ -100,13 +110,10 @@ class NullCanvas : public Canvas {
   void RenderCircle(double, double, double, Color, bool, Color) override {}
   void RenderPoint(double, double, Color) override {}
   void RenderText(double, double, std::string_view) override {}
-  // A fixed metric: each character 0.6 em wide, lines 1.2 em high (1 pt = 4/3 px).
-  double TextWidthPixels(std::string_view text) const override;
-  double TextHeightPixels(std::string_view text) const override;
 };
 
 // Records every primitive with the state it was drawn with.
-class RecordingCanvas final : public NullCanvas {
+class RecordingCanvas final : public HeadlessMetricCanvas {
  public:
   enum class Op { Clear, Line, Box, Circle, Point, Text };
   struct Record {
@@ -121,7 +128,7 @@ class RecordingCanvas final : public NullCanvas {
     fnav::DrawMode Mode = fnav::DrawMode::Copy;
     CanvasFont Font;
   };
-  using NullCanvas::NullCanvas;
+  RecordingCanvas(int pixelWidth = 1100, int pixelHeight = 900) : HeadlessMetricCanvas(pixelWidth, pixelHeight) {}
   std::vector<Record> Records;
   void ClearRecords() { Records.clear(); }
   // Records of one kind, in drawing order.
