@@ -662,8 +662,8 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
   ASSERT_FALSE(main.Loop().Ending()) << "\nlast events:\n" << storm.History();
   EXPECT_EQ(main.Sim().PassDepth, 0);
   EXPECT_GT(storm.Passes(), 0) << "the storm started no pass";
-  std::printf("storm seed %u: %ld events, %ld passes started, nested up to %d deep, %ld events in the wait "
-              "after a hit, %ld message boxes answered\n",
+  std::printf("storm seed %u: %ld events, %ld passes started, nested up to %d deep, %ld events with "
+              "HitWaitFlag set, %ld message boxes answered\n",
               seed, storm.Index(), storm.Passes(), storm.DeepestNesting(), storm.EventsInHitWait(),
               storm.BoxesAnswered());
 
