@@ -1,6 +1,8 @@
 #include "world/obstacle.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "world/geometry.h"
 
@@ -25,6 +27,17 @@ Single ObstacleClass::GetAngle(Single FromX, Single FromY) const {
   return GetAngleBetweenPoints(FromX, FromY, X_, Y_);
 }
 
+// The key is compared bit for bit, so that -0 and NaN are taken afresh.
+void ObstacleClass::HeadingCosSin(double radians, double& c, double& s) {
+  if (std::bit_cast<std::uint64_t>(radians) != std::bit_cast<std::uint64_t>(TrigRadians_)) {
+    TrigRadians_ = radians;
+    TrigCos_ = std::cos(radians);
+    TrigSin_ = std::sin(radians);
+  }
+  c = TrigCos_;
+  s = TrigSin_;
+}
+
 void ObstacleClass::Move(const Canvas& Pic) {
   if (!DynamicFlg_) return;
   // Wandering needs a clock and a random source; without them the obstacle only travels.
@@ -44,9 +57,10 @@ void ObstacleClass::Move(const Canvas& Pic) {
   if (X_ <= Pic.ScaleLeft() || X_ >= Pic.ScaleWidth() || Y_ <= Pic.ScaleTop() || Y_ >= Pic.ScaleHeight()) {
     Speed_ = -Speed_;
   }
-  const double r = DegreesToRadians(ToSingle(HeadingAngle_));
-  X_ = ToSingle(X_ + Speed_ * std::cos(r));
-  Y_ = ToSingle(Y_ + Speed_ * std::sin(r));
+  double c, s;
+  HeadingCosSin(DegreesToRadians(ToSingle(HeadingAngle_)), c, s);
+  X_ = ToSingle(X_ + Speed_ * c);
+  Y_ = ToSingle(Y_ + Speed_ * s);
 }
 
 void ObstacleClass::Draw() {
@@ -63,8 +77,8 @@ void ObstacleClass::Draw() {
   pic.SetDrawWidth(1);
   pic.Circle(X_, Y_, Radius_);
 
-  const double a = DegreesToRadians(ToSingle(HeadingAngle_));
-  const double c = std::cos(a), s = std::sin(a);
+  double c, s;
+  HeadingCosSin(DegreesToRadians(ToSingle(HeadingAngle_)), c, s);
   const double h = Radius_ / 2.0;
   const double a1 = DegreesToRadians(HeadingAngle_ - 90.0);
   const double a2 = DegreesToRadians(HeadingAngle_ + 90.0);

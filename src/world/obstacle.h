@@ -42,6 +42,10 @@ class ObstacleClass {
   bool ObsFillFlag_ = false, DynamicFlg_ = false;
   double PerpendicularSlope_ = 0;
   Canvas* PicBx_ = nullptr;
+  // Cosine and sine of the last heading direction taken: a move and the drawing after
+  // it need the same pair.
+  double TrigRadians_ = 0, TrigCos_ = 1, TrigSin_ = 0;
+  void HeadingCosSin(double radians, double& c, double& s);
 };
 
 }  // namespace fnav
