@@ -89,6 +89,8 @@ struct Ending {
       SendKey(window, QEvent::KeyPress, Qt::Key_Escape);
     } else if (Way == "exit") {
       Trigger(window, "mnuFileExit");
+    } else if (Way == "close") {
+      window.close();  // the main window's close box
     } else {
       // The command the Ctrl+X shortcut runs, found by its key.
       for (QAction* a : window.findChildren<QAction*>())
@@ -218,7 +220,7 @@ std::function<void(MainWindow&)> EndingScript(const QString& name) {
   const QStringList parts = name.split('-');
   if (parts.size() != 3 || parts[0] != "end") return nullptr;
   const std::string situation = parts[1].toStdString(), way = parts[2].toStdString();
-  if (way != "esc" && way != "exit" && way != "ctrlx") return nullptr;
+  if (way != "esc" && way != "exit" && way != "ctrlx" && way != "close") return nullptr;
   const Ending ending{script, way};
 
   if (situation == "nested") {

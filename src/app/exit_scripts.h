@@ -12,7 +12,8 @@ class MainWindow;
 
 // "end-<situation>-<way>": situation nested (three passes inside each other), hitwait
 // (the run waiting after a hit), drag (a vertex held in the sets editor) or windows
-// (every window open during a run); way esc, exit (the menu) or ctrlx (its shortcut).
+// (every window open during a run); way esc, exit (the menu), ctrlx (its shortcut) or
+// close (the main window's close box).
 // "idle-hitwait", "idle-trackxy" and "idle-trackxy-fast" sit still for the given
 // seconds and then choose Exit. Null for another name.
 std::function<void(MainWindow&)> EndingScript(const QString& name);

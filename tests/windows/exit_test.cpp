@@ -1,7 +1,7 @@
 // Ending the program from awkward places: the real program runs a scripted session in
 // a child process, which reaches the situation, says so, and ends the program with Esc,
-// the Exit command or its Ctrl+X shortcut. The process must end promptly with status 0
-// and, in the sanitizer build, without a report.
+// the Exit command, its Ctrl+X shortcut or the main window's close box. The process
+// must end promptly with status 0 and, in the sanitizer build, without a report.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -61,18 +61,22 @@ const EndingCase Cases[] = {
     {"end-nested-esc", "in a pass at depth 3; ending with esc"},
     {"end-nested-exit", "in a pass at depth 3; ending with exit"},
     {"end-nested-ctrlx", "in a pass at depth 3; ending with ctrlx"},
+    {"end-nested-close", "in a pass at depth 3; ending with close"},
     // The wait after a hit polls no key, so Esc does not end it; Esc held through the wait
     // is seen by the first poll once P has ended it and the run goes on.
     {"end-hitwait-esc", "the wait is over; Game chosen again; ending with esc",
      "after 300 ms with Esc held the run still waits; pressing P"},
     {"end-hitwait-exit", "waiting after the hit, \"Robot Hit!\" shown; ending with exit"},
     {"end-hitwait-ctrlx", "waiting after the hit, \"Robot Hit!\" shown; ending with ctrlx"},
+    {"end-hitwait-close", "waiting after the hit, \"Robot Hit!\" shown; ending with close"},
     {"end-drag-esc", "a vertex held in the sets editor; ending with esc"},
     {"end-drag-exit", "a vertex held in the sets editor; ending with exit"},
     {"end-drag-ctrlx", "a vertex held in the sets editor; ending with ctrlx"},
+    {"end-drag-close", "a vertex held in the sets editor; ending with close"},
     {"end-windows-esc", "4 windows open during a run; ending with esc"},
     {"end-windows-exit", "4 windows open during a run; ending with exit"},
     {"end-windows-ctrlx", "4 windows open during a run; ending with ctrlx"},
+    {"end-windows-close", "4 windows open during a run; ending with close"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ProgramEndingTest, ::testing::ValuesIn(Cases),
