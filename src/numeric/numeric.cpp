@@ -101,39 +101,58 @@ std::uint64_t RoundedDivisionByPowerOfTen(std::uint64_t v, int n) {
   }
 }
 
-constexpr int MaxScale = 22;        // a 53-bit mantissa times 10^22 still fits 128 bits
+constexpr int MaxScale = 22;  // a 53-bit mantissa times 10^22 still fits 128 bits
+
+// Rounds scaled / 2^shift half to even into `digits` if it has the wanted number of
+// digits: 0 then, -1 when it has fewer, +1 when more.
+template <typename U>
+int RoundScaled(U scaled, int shift, std::uint64_t low, std::uint64_t high, std::uint64_t& digits) {
+  const U whole = shift > 0 ? scaled >> shift : scaled;
+  if (whole < low) return -1;
+  if (whole >= high) return 1;
+  digits = static_cast<std::uint64_t>(whole);
+  if (shift > 0) {
+    const U rest = scaled - (whole << shift), half = static_cast<U>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  }
+  return 0;
+}
 
 // Number texts are made on every tick, and libraries' decimal conversions cost several
 // hundred instructions each. Most values here are moderate: scaling the mantissa by a
-// power of ten in 128-bit integers gives the rounded digits exactly. False where the
-// scaled value would not fit (huge, tiny or subnormal values).
+// power of ten in 64-bit integers (128 where needed) gives the rounded digits exactly.
+// False where the scaled value would not fit (huge, tiny or subnormal values).
 bool ExactDecimal(double magnitude, int significant, Decimal& out) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52) & 0x7FF;
   if (biased == 0 || biased == 0x7FF) return false;
-  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int shift = 1075 - biased;  // magnitude = mantissa / 2^shift
+  std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  int shift = 1075 - biased;  // magnitude = mantissa / 2^shift
   if (shift < 0 || shift > 120) return false;
   const int log2 = 52 - shift;
+  // Without its trailing zero bits a Single's mantissa has at most 24 bits, so its
+  // scaled value mostly fits 64 bits.
+  const int zeros = std::min(std::countr_zero(mantissa), shift);
+  mantissa >>= zeros;
+  shift -= zeros;
+  const int width = std::bit_width(mantissa);
   int exponent = (log2 * 1233) >> 12;  // floor(log10) or one below it; corrected below
   const std::uint64_t low = Pow10(significant - 1), high = low * 10;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int scale = significant - 1 - exponent;
     if (scale < 0 || scale > MaxScale) return false;
-    const Wide scaled = static_cast<Wide>(mantissa) * Pow10(scale > 19 ? 19 : scale) * Pow10(scale > 19 ? scale - 19 : 0);
-    const Wide whole = scaled >> shift;
-    if (whole < low) {
-      --exponent;
-      continue;
+    std::uint64_t digits = 0;
+    int fit;
+    if (scale <= 19 && shift < 64 && width + std::bit_width(Pow10(scale)) <= 64) {
+      fit = RoundScaled<std::uint64_t>(mantissa * Pow10(scale), shift, low, high, digits);
+    } else {
+      const Wide scaled =
+          static_cast<Wide>(mantissa) * Pow10(scale > 19 ? 19 : scale) * Pow10(scale > 19 ? scale - 19 : 0);
+      fit = RoundScaled<Wide>(scaled, shift, low, high, digits);
     }
-    if (whole >= high) {
-      ++exponent;
+    if (fit != 0) {
+      exponent += fit;
       continue;
-    }
-    std::uint64_t digits = static_cast<std::uint64_t>(whole);
-    if (shift > 0) {
-      const Wide rest = scaled - (whole << shift), half = static_cast<Wide>(1) << (shift - 1);
-      if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
     }
     if (digits == high) {
       digits = low;
@@ -199,21 +218,22 @@ std::string FixedFromDecimal(double v, int decimals, int significant) {
   } else {
     zeros = 0;
   }
-  char digits[24];
-  WriteDigits(scaled, count, digits);
   const int shown = std::max(count + zeros, decimals + 1);  // at least "0.00"
   // A value that rounds to zero reads "0.00", never "-0.00".
   const bool minus = std::signbit(v) && scaled != 0;
+  // Leading and trailing zeros are there from the start; scaled's own digits go in
+  // from the last, stepping over the point.
   std::string text(static_cast<std::size_t>(minus + shown + (decimals > 0)), '0');
   char* out = text.data();
   if (minus) *out++ = '-';
   const int units = shown - decimals;
   const int lead = shown - count - zeros;
-  for (int i = 0; i < shown; ++i) {
-    if (i == units) *out++ = '.';
-    const int k = i - lead;
-    *out++ = k >= 0 && k < count ? digits[k] : '0';
+  std::uint64_t rest = scaled;
+  for (int i = lead + count - 1; i >= lead; --i) {
+    out[i + (i >= units ? 1 : 0)] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
   }
+  if (decimals > 0) out[units] = '.';
   return text;
 }
 
