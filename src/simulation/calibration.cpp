@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "simulation/pass_depth_guard.h"
+#include "simulation/bearings.h"
 #include "simulation/simulation.h"
 #include "world/geometry.h"
 
@@ -44,16 +45,11 @@ void Simulation::CalibrateRobot(Integer& RobotIndex) {
   world.Box(ToSingle(double(P.X) - 200), ToSingle(double(P.Y) - 200), ToSingle(double(P.X) + 200),
             ToSingle(double(P.Y) + 200), Red);
 
-  Target.Draw(false);
-  TestObstacle.Draw();
-  world.SetForeColor(Yellow);
-  world.SetDrawWidth(4);
-  world.Circle(TestObstacle.GetX(), TestObstacle.GetY(), 4);
+  DrawTestScene();
 
-  const Single TgtDistance = Robot.GetDistanceFromTarget(Target.GetX(), Target.GetY());
-  const double TargetDirection = double(Target.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-  const Single RobotHeading = ToSingle(double(Robot.GetNewOrientationAngle()) * 180.0 / PiConst);
-  const Turn target = ShortestTurn(ToSingle(double(RobotHeading) - TargetDirection));
+  const TargetBearing seen = MeasureTarget(Robot, Target);
+  const Single TgtDistance = seen.TgtDistance;
+  const Turn target = seen.TargetTurn;
   const Single TgtTheta = target.Magnitude;
 
   if (PauseFlag) {
@@ -78,9 +74,9 @@ void Simulation::CalibrateRobot(Integer& RobotIndex) {
     SetLabel(Controls.LblFuzzySpeedFlag, LightGrey, White, "");
   }
 
-  const Single Distance = Robot.GetDistanceFromObstacle(TestObstacle.GetX(), TestObstacle.GetY());
-  const double ObstacleDirection = double(TestObstacle.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-  const Turn obstacle = ShortestTurn(double(RobotHeading) - ObstacleDirection);
+  const ObstacleBearing near = MeasureObstacle(Robot, TestObstacle, seen.RobotHeading);
+  const Single Distance = near.Distance;
+  const Turn obstacle = near.ObstacleTurn;
   const Single Theta = obstacle.Magnitude;
 
   const Single angleGap = ToSingle(std::fabs(double(Theta) - double(TgtTheta)));

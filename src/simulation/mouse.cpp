@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "simulation/bearings.h"
 #include "simulation/simulation.h"
 #include "world/geometry.h"
 
@@ -10,8 +11,6 @@ namespace fnav {
 
 namespace {
 constexpr double SelectionTolerance = 2.31;
-constexpr const char* KeyHelp =
-    "F2: Pause,   F6: DataMonitor,   F7: FuzzySpeed ,   F8: Obstacle Avoidance,   F9: Seek Target";
 
 std::string CoordinatesText(Single X, Single Y) { return "x=" + SingleText(X) + ", y=" + SingleText(Y); }
 
@@ -151,34 +150,27 @@ void Simulation::ShowRobotInfo(Integer RobotIndex) {
   world.Line(Robot.GetX(), Robot.GetY(), Target.GetX(), Target.GetY());
   world.SetDrawStyle(DrawStyle::Solid);
 
-  Target.Draw(false);
-  TestObstacle.Draw();
-
-  world.SetForeColor(Yellow);
-  world.SetDrawWidth(4);
-  world.Circle(TestObstacle.GetX(), TestObstacle.GetY(), 4);
+  DrawTestScene();
 
   world.SetForeColor(Magenta);
   world.SetDrawStyle(DrawStyle::Solid);
   world.SetDrawWidth(1);
   world.Line(Robot.GetX(), Robot.GetY(), TestObstacle.GetX(), TestObstacle.GetY());
 
-  const Single TgtDistance = Robot.GetDistanceFromTarget(Target.GetX(), Target.GetY());
-  const double TargetDirection = double(Target.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-  const Single RobotHeading = ToSingle(double(Robot.GetNewOrientationAngle()) * 180.0 / PiConst);
-  const Single TgtTheta = ShortestTurn(ToSingle(double(RobotHeading) - TargetDirection)).Magnitude;
+  const TargetBearing seen = MeasureTarget(Robot, Target);  // the side is not used here
+  const Single TgtDistance = seen.TgtDistance;
+  const Single TgtTheta = seen.TargetTurn.Magnitude;
 
   world.CurrentX = 10;
   world.CurrentY = 10;
   world.SetForeColor(Black);
   world.SetFontSize(12);
-  world.Print(KeyHelp);
+  world.Print(KeyHelpText);
 
   if (!PauseFlag) {
-    const Single Distance = Robot.GetDistanceFromObstacle(TestObstacle.GetX(), TestObstacle.GetY());
-    const double ObstacleDirection =
-        double(TestObstacle.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-    const Single Theta = ShortestTurn(double(RobotHeading) - ObstacleDirection).Magnitude;
+    const ObstacleBearing near = MeasureObstacle(Robot, TestObstacle, seen.RobotHeading);
+    const Single Distance = near.Distance;
+    const Single Theta = near.ObstacleTurn.Magnitude;
 
     world.SetFontSize(10);
     world.Print("Target Angle = " + SingleText(TgtTheta) + "\r" + "Obstacle Angle = " + SingleText(Theta) + "\r" +

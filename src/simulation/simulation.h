@@ -169,6 +169,8 @@ class Simulation {
  private:
   // Shared by the Run menu commands.
   void RunCommand(Long newMode, bool setsWindowFlag, MenuItemState* checked);
+  // The target, the test obstacle and its yellow ring, as the test modes draw them.
+  void DrawTestScene();
   // One position of a test pass (TestLoop step 2); stopDistance is 7.29 or 630.
   // It never yields: the caller yields once after it, paused or not.
   void EvaluateTestPosition(int slot, double stopDistance, Single& FuzzyOut_TargetFollowing,

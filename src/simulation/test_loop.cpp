@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulation/pass_depth_guard.h"
+#include "simulation/bearings.h"
 #include "simulation/simulation.h"
 #include "world/geometry.h"
 
@@ -35,10 +36,17 @@ void Simulation::MarkTestPositions() {
   }
 }
 
+void Simulation::DrawTestScene() {
+  Canvas& world = PicWorld();
+  Target.Draw(false);
+  TestObstacle.Draw();
+  world.SetForeColor(Yellow);
+  world.SetDrawWidth(4);
+  world.Circle(TestObstacle.GetX(), TestObstacle.GetY(), 4);
+}
+
 void Simulation::EvaluateTestPosition(int slot, double stopDistance, Single& FuzzyOut_TargetFollowing,
                                       Single& FuzzyOut_ObstacleAvoidance, Single& FSpeed) {
-  Canvas& world = PicWorld();
-
   FireFlag = false;
   RotateFlag = false;
   Robot.SetFireFlag(FireFlag);
@@ -47,24 +55,20 @@ void Simulation::EvaluateTestPosition(int slot, double stopDistance, Single& Fuz
   Robot.SetY(TestPositions[slot].Y);
   Robot.SetAngle(TestPositions[slot].Angle);
 
-  Target.Draw(false);
-  TestObstacle.Draw();
-  world.SetForeColor(Yellow);
-  world.SetDrawWidth(4);
-  world.Circle(TestObstacle.GetX(), TestObstacle.GetY(), 4);
+  DrawTestScene();
 
-  const Single TgtDistance = Robot.GetDistanceFromTarget(Target.GetX(), Target.GetY());
-  const double TargetDirection = double(Target.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-  // The heading line drawn last: the previous position's new heading.
-  const Single RobotHeading = ToSingle(double(Robot.GetNewOrientationAngle()) * 180.0 / PiConst);
-  const Turn target = ShortestTurn(ToSingle(double(RobotHeading) - TargetDirection));
+  // The heading is that of the line drawn last: the previous position's new heading.
+  const TargetBearing seen = MeasureTarget(Robot, Target);
+  const Single TgtDistance = seen.TgtDistance;
+  const Turn target = seen.TargetTurn;
   const Single TgtTheta = target.Magnitude;
 
   if (PauseFlag) return;  // the caller still yields for this position
 
-  const Single Distance = Robot.GetDistanceFromObstacle(TestObstacle.GetX(), TestObstacle.GetY());
-  const double ObstacleDirection = double(TestObstacle.GetAngle(Robot.GetX(), Robot.GetY())) * 180.0 / PiConst;
-  const Turn obstacle = ShortestTurn(double(RobotHeading) - ObstacleDirection);
+  const ObstacleBearing near = MeasureObstacle(Robot, TestObstacle, seen.RobotHeading);
+  const Single Distance = near.Distance;
+  const double ObstacleDirection = near.ObstacleDirection;
+  const Turn obstacle = near.ObstacleTurn;
   const Single Theta = obstacle.Magnitude;
 
   if (Distance > ToSingle(9.25) && ObstacleDirection > 0.4 && TargetFollowingFlag) {
