@@ -236,21 +236,7 @@ std::function<void(MainWindow&)> EndingScript(const QString& name) {
       ending.Arm();
       InHitWait(w, [&w, ending] {
         const std::string shown = w.Sim().Controls.LblRobotStatus.Visible ? "shown" : "hidden";
-        if (ending.Way != "esc") return ending.Now(w, "waiting after the hit, \"Robot Hit!\" " + shown);
-        // Esc is a polled key and the wait polls nothing, and a hit stops the run: Esc
-        // held through the wait ends the program at the first poll of the next run.
-        SendKey(w, QEvent::KeyPress, Qt::Key_Escape);
-        QTimer::singleShot(300, &w, [&w, ending, shown] {
-          Say(ending.Script + ": waiting after the hit, \"Robot Hit!\" " + shown + "; after 300 ms with Esc held the run " +
-              (w.Sim().HitWaitFlag ? "still waits" : "no longer waits") + "; pressing P");
-          SendKey(w, QEvent::KeyPress, Qt::Key_P);
-          SendKey(w, QEvent::KeyRelease, Qt::Key_P);
-          QTimer::singleShot(0, &w, [&w, ending] {
-            const bool over = !w.Sim().HitWaitFlag;
-            Trigger(w, "mnuRunGame");
-            ending.Now(w, std::string("the wait is ") + (over ? "over" : "not over") + "; Game chosen again");
-          });
-        });
+        ending.Now(w, "waiting after the hit, \"Robot Hit!\" " + shown);
       });
     };
   }

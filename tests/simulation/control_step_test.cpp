@@ -362,6 +362,18 @@ TEST(ControlStep, EndingDuringTheHitWaitOrTheYieldReturnsAtOnce) {
     EXPECT_EQ(s.rig.Loop.Yields, 0);
   }
   {
+    // Esc held during the wait ends the program like Esc at any poll.
+    Scene s;
+    s.PlaceObstacle(96, 90);
+    s.sim.StopWhenHitFlag = true;
+    s.rig.Loop.OnWait = [&] { s.rig.Keys.Press(vk::Escape); };
+    s.Step();
+    EXPECT_TRUE(s.rig.Loop.Ending());
+    EXPECT_TRUE(s.sim.HitWaitFlag);  // ended, not released
+    EXPECT_EQ(s.rig.Loop.Waits, 1);
+    EXPECT_EQ(s.sim.Robot.GetX(), 100);
+  }
+  {
     Scene s;
     s.PlaceObstacle(108, 80);
     s.rig.Loop.OnYield = [&] { s.sim.mnuFileExit_Click(); };

@@ -62,10 +62,7 @@ const EndingCase Cases[] = {
     {"end-nested-exit", "in a pass at depth 3; ending with exit"},
     {"end-nested-ctrlx", "in a pass at depth 3; ending with ctrlx"},
     {"end-nested-close", "in a pass at depth 3; ending with close"},
-    // The wait after a hit polls no key, so Esc does not end it; Esc held through the wait
-    // is seen by the first poll once P has ended it and the run goes on.
-    {"end-hitwait-esc", "the wait is over; Game chosen again; ending with esc",
-     "after 300 ms with Esc held the run still waits; pressing P"},
+    {"end-hitwait-esc", "waiting after the hit, \"Robot Hit!\" shown; ending with esc"},
     {"end-hitwait-exit", "waiting after the hit, \"Robot Hit!\" shown; ending with exit"},
     {"end-hitwait-ctrlx", "waiting after the hit, \"Robot Hit!\" shown; ending with ctrlx"},
     {"end-hitwait-close", "waiting after the hit, \"Robot Hit!\" shown; ending with close"},
