@@ -1,52 +1,18 @@
 // fuzzynav-cli eval, surface and demo, run as a separate program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "knowledge/navigator_systems.h"
+#include "support/cli_runner.h"
 
 namespace fnav {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-RunResult RunCli(const std::string& args) {
-  const std::string base = testing::TempDir() + "fuzzynav_cli_fuzzy_" + std::to_string(::getpid());
-  const std::string command =
-      std::string("'") + FUZZYNAV_CLI_PATH + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
-  RunResult r;
-  const int raw = std::system(command.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadFile(base + ".out");
-  r.err = ReadFile(base + ".err");
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::Lines;
+using testing::RunCli;
 
 std::string Eval9g(FuzzyClass& system, Single angle, Single distance, const char* format) {
   const std::array<Single, 2> in{angle, distance};
@@ -75,12 +41,12 @@ TEST(CliFuzzyTest, EvalPrintsTheEngineResult) {
     FuzzySystemArray systems;
     LoadFuzzySystems(systems);
     if (c.famm == 5) LoadFuzzySystems5X5(systems);
-    const RunResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Eval9g(systems[c.system], c.angle, c.distance, "output=%.9g numerator=%.9g denominator=%.9g\n"));
+    const testing::CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, Eval9g(systems[c.system], c.angle, c.distance, "output=%.9g numerator=%.9g denominator=%.9g\n"));
   }
-  EXPECT_EQ(RunCli("eval 0 30 19").out, "output=13.5236073 numerator=15.7424116 denominator=1.16406894\n");
+  EXPECT_EQ(RunCli("eval 0 30 19").Out, "output=13.5236073 numerator=15.7424116 denominator=1.16406894\n");
 }
 
 TEST(CliFuzzyTest, SurfaceWalksAngleOuterAndDistanceInner) {
@@ -100,10 +66,10 @@ TEST(CliFuzzyTest, SurfaceWalksAngleOuterAndDistanceInner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = RunCli(c.args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const std::vector<std::string> lines = Lines(r.out);
+    const testing::CliResult r = RunCli(c.args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    const std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 1u + c.an * c.dn);
     EXPECT_EQ(lines[0], "angle,distance,output,numerator,denominator");
     FuzzySystemArray systems;
@@ -122,14 +88,14 @@ TEST(CliFuzzyTest, SurfaceWalksAngleOuterAndDistanceInner) {
 }
 
 TEST(CliFuzzyTest, DemoShowsEverySystemAndTheObstacleTable) {
-  const RunResult r = RunCli("demo");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  const testing::CliResult r = RunCli("demo");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Err, "");
   for (const char* name : {"OBSTACLE: Angle and Distance", "TARGET: Angle and Distance",
                            "ROBOT SPEED SETTING - Target Seeking", "ROBOT SPEED SETTING - Obstacle Avoidance"})
-    EXPECT_NE(r.out.find(name), std::string::npos) << name;
-  EXPECT_NE(r.out.find("13.52"), std::string::npos);  // system 0 at angle 30, distance 19
-  EXPECT_NE(r.out.find("distance |"), std::string::npos);
+    EXPECT_NE(r.Out.find(name), std::string::npos) << name;
+  EXPECT_NE(r.Out.find("13.52"), std::string::npos);  // system 0 at angle 30, distance 19
+  EXPECT_NE(r.Out.find("distance |"), std::string::npos);
 }
 
 TEST(CliFuzzyTest, HelpExplainsEveryOption) {
@@ -145,9 +111,9 @@ TEST(CliFuzzyTest, HelpExplainsEveryOption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 0);
-    for (const std::string& m : c.mentions) EXPECT_NE(r.out.find(m), std::string::npos) << m;
+    const testing::CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.Status, 0);
+    for (const std::string& m : c.mentions) EXPECT_NE(r.Out.find(m), std::string::npos) << m;
   }
 }
 
@@ -191,11 +157,11 @@ TEST(CliFuzzyTest, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    const std::vector<std::string> lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
+    const testing::CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Out, "");
+    const std::vector<std::string> lines = Lines(r.Err);
+    ASSERT_EQ(lines.size(), 1u) << r.Err;
     EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
   }
 }

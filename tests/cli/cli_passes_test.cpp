@@ -1,52 +1,20 @@
 // fuzzynav-cli test-pass and calibrate, run as the user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/cli_runner.h"
+
 namespace {
 
-struct Result {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-Result RunCli(const std::string& args) {
-  const std::string stem = ::testing::TempDir() + "cli_passes_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string out = stem + ".out", err = stem + ".err";
-  const std::string command = std::string(FUZZYNAV_CLI_PATH) + " " + args + " >" + out + " 2>" + err;
-  const int raw = std::system(command.c_str());
-  Result r;
-  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.Out = ReadFile(out);
-  r.Err = ReadFile(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using fnav::testing::CliResult;
+using fnav::testing::Lines;
+using fnav::testing::RunCli;
 
 TEST(CliPasses, TestPassPrintsEverySlot) {
-  const Result r = RunCli("test-pass --obstacle 123,45 --target 120,90");
+  const CliResult r = RunCli("test-pass --obstacle 123,45 --target 120,90");
   ASSERT_EQ(r.Status, 0) << r.Err;
   const auto lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 569u);
@@ -62,10 +30,10 @@ TEST(CliPasses, TestPassPrintsEverySlot) {
 }
 
 TEST(CliPasses, TestPassDependsOnTheSetUp) {
-  const Result a = RunCli("test-pass --obstacle 123,45 --target 120,90");
-  const Result b = RunCli("test-pass --obstacle 123,45 --target 120,90 --famm 5");
-  const Result c = RunCli("test-pass --obstacle 60,100 --target 120,90");
-  const Result again = RunCli("test-pass --obstacle 123,45 --target 120,90");
+  const CliResult a = RunCli("test-pass --obstacle 123,45 --target 120,90");
+  const CliResult b = RunCli("test-pass --obstacle 123,45 --target 120,90 --famm 5");
+  const CliResult c = RunCli("test-pass --obstacle 60,100 --target 120,90");
+  const CliResult again = RunCli("test-pass --obstacle 123,45 --target 120,90");
   ASSERT_EQ(a.Status, 0);
   ASSERT_EQ(b.Status, 0);
   ASSERT_EQ(c.Status, 0);
@@ -75,7 +43,7 @@ TEST(CliPasses, TestPassDependsOnTheSetUp) {
 }
 
 TEST(CliPasses, CalibratePrintsTheLabelsAndTheHeading) {
-  const Result r = RunCli("calibrate --obstacle 123,45 --target 120,90 --slot 300");
+  const CliResult r = RunCli("calibrate --obstacle 123,45 --target 120,90 --slot 300");
   ASSERT_EQ(r.Status, 0) << r.Err;
   const auto lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 7u);
@@ -92,7 +60,7 @@ TEST(CliPasses, CalibratePrintsTheLabelsAndTheHeading) {
 
 TEST(CliPasses, CalibrateNextToTheObstacleAvoidsIt) {
   // Slot 0 is at (27.5, 22.5); the obstacle 5 units east of it, the target beyond.
-  const Result r = RunCli("calibrate --obstacle 32.5,22.5 --target 60,22.5 --slot 0");
+  const CliResult r = RunCli("calibrate --obstacle 32.5,22.5 --target 60,22.5 --slot 0");
   ASSERT_EQ(r.Status, 0) << r.Err;
   const auto lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 7u);
@@ -117,7 +85,7 @@ TEST(CliPasses, BadOptionsFailWithStatus2AndNoOutput) {
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
-    const Result r = RunCli(args);
+    const CliResult r = RunCli(args);
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(Lines(r.Err).size(), 1u) << r.Err;

@@ -1,0 +1,48 @@
+#include "support/cli_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fnav::testing {
+
+namespace {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+CliResult RunCli(const std::string& args) {
+  // ctest runs tests in parallel processes: each call writes files of its own.
+  static std::atomic<int> calls{0};
+  const std::string stem = ::testing::TempDir() + "fuzzynav_cli_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(calls++);
+  const std::string out = stem + ".out", err = stem + ".err";
+  const std::string command = std::string("'") + FUZZYNAV_CLI_PATH + "' " + args + " >'" + out + "' 2>'" + err + "'";
+  const int raw = std::system(command.c_str());
+  CliResult r;
+  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.Out = ReadFile(out);
+  r.Err = ReadFile(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace fnav::testing
