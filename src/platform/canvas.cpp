@@ -74,47 +74,17 @@ void Canvas::Cls() {
   CurrentY = scaleTop_;
 }
 
-void Canvas::Line(Single x1, Single y1, Single x2, Single y2) { Line(x1, y1, x2, y2, foreColor_); }
+void Canvas::EmitLine(Single x1, Single y1, Single x2, Single y2, Color c) { RenderLine(x1, y1, x2, y2, c); }
 
-void Canvas::Line(Single x1, Single y1, Single x2, Single y2, Color c) {
-  if (!discards_) RenderLine(x1, y1, x2, y2, c);
-  CurrentX = x2;
-  CurrentY = y2;
+void Canvas::EmitBox(Single x1, Single y1, Single x2, Single y2, Color outline, bool filled, Color fill) {
+  RenderBox(x1, y1, x2, y2, outline, filled, fill);
 }
 
-void Canvas::LineTo(Single x2, Single y2) { Line(CurrentX, CurrentY, x2, y2, foreColor_); }
-
-void Canvas::LineTo(Single x2, Single y2, Color c) { Line(CurrentX, CurrentY, x2, y2, c); }
-
-void Canvas::Box(Single x1, Single y1, Single x2, Single y2) { Box(x1, y1, x2, y2, foreColor_); }
-
-void Canvas::Box(Single x1, Single y1, Single x2, Single y2, Color c) {
-  if (!discards_) RenderBox(x1, y1, x2, y2, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
-  CurrentX = x2;
-  CurrentY = y2;
+void Canvas::EmitCircle(Single x, Single y, Single r, Color outline, bool filled, Color fill) {
+  RenderCircle(x, y, r, outline, filled, fill);
 }
 
-void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2) { FilledBox(x1, y1, x2, y2, foreColor_); }
-
-void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2, Color c) {
-  if (!discards_) RenderBox(x1, y1, x2, y2, c, true, c);
-  CurrentX = x2;
-  CurrentY = y2;
-}
-
-void Canvas::Circle(Single x, Single y, Single r) { Circle(x, y, r, foreColor_); }
-
-void Canvas::Circle(Single x, Single y, Single r, Color c) {
-  if (!discards_) RenderCircle(x, y, r, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
-  CurrentX = x;
-  CurrentY = y;
-}
-
-void Canvas::PSet(Single x, Single y, Color c) {
-  if (!discards_) RenderPoint(x, y, c);
-  CurrentX = x;
-  CurrentY = y;
-}
+void Canvas::EmitPoint(Single x, Single y, Color c) { RenderPoint(x, y, c); }
 
 void Canvas::Print(std::string_view text) {
   // One line lower on the screen, whichever way the user's y runs.

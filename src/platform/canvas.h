@@ -117,6 +117,70 @@ class Canvas {
   fnav::DrawMode drawMode_ = fnav::DrawMode::Copy;
   CanvasFont font_;
   bool discards_ = false;
+  // The hooks' calls, out of line: the coordinates cross as Singles, so they reach
+  // the hooks rounded whatever the optimiser makes of the caller's arithmetic.
+  void EmitLine(Single x1, Single y1, Single x2, Single y2, Color c);
+  void EmitBox(Single x1, Single y1, Single x2, Single y2, Color outline, bool filled, Color fill);
+  void EmitCircle(Single x, Single y, Single r, Color outline, bool filled, Color fill);
+  void EmitPoint(Single x, Single y, Color c);
+  static Single Opaque(Single v);
+  void MoveTo(Single x, Single y);
 };
+
+// The drawing primitives are defined here, where the callers see them: a step makes
+// several hundred of them, and on a discarding canvas each is only two stores.
+//
+// The new position goes through Opaque: given such a pair of stores, GCC 12's store
+// vectoriser may compute the caller's two Singles as a pair of doubles and then hand
+// a later use of either the unrounded double instead of the stored Single, which
+// moves the caller's next points by an ulp.
+inline Single Canvas::Opaque(Single v) {
+#if defined(__GNUC__) && defined(__SSE2__)
+  asm("" : "+x"(v));
+#endif
+  return v;
+}
+
+inline void Canvas::MoveTo(Single x, Single y) {
+  CurrentX = Opaque(x);
+  CurrentY = Opaque(y);
+}
+
+inline void Canvas::Line(Single x1, Single y1, Single x2, Single y2) { Line(x1, y1, x2, y2, foreColor_); }
+
+inline void Canvas::Line(Single x1, Single y1, Single x2, Single y2, Color c) {
+  if (!discards_) EmitLine(x1, y1, x2, y2, c);
+  MoveTo(x2, y2);
+}
+
+inline void Canvas::LineTo(Single x2, Single y2) { Line(CurrentX, CurrentY, x2, y2, foreColor_); }
+
+inline void Canvas::LineTo(Single x2, Single y2, Color c) { Line(CurrentX, CurrentY, x2, y2, c); }
+
+inline void Canvas::Box(Single x1, Single y1, Single x2, Single y2) { Box(x1, y1, x2, y2, foreColor_); }
+
+inline void Canvas::Box(Single x1, Single y1, Single x2, Single y2, Color c) {
+  if (!discards_) EmitBox(x1, y1, x2, y2, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  MoveTo(x2, y2);
+}
+
+inline void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2) { FilledBox(x1, y1, x2, y2, foreColor_); }
+
+inline void Canvas::FilledBox(Single x1, Single y1, Single x2, Single y2, Color c) {
+  if (!discards_) EmitBox(x1, y1, x2, y2, c, true, c);
+  MoveTo(x2, y2);
+}
+
+inline void Canvas::Circle(Single x, Single y, Single r) { Circle(x, y, r, foreColor_); }
+
+inline void Canvas::Circle(Single x, Single y, Single r, Color c) {
+  if (!discards_) EmitCircle(x, y, r, c, fillStyle_ == fnav::FillStyle::Solid, fillColor_);
+  MoveTo(x, y);
+}
+
+inline void Canvas::PSet(Single x, Single y, Color c) {
+  if (!discards_) EmitPoint(x, y, c);
+  MoveTo(x, y);
+}
 
 }  // namespace fnav

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "world/geometry.h"
 #include "world/obstacle.h"
 
 namespace fnav {
@@ -58,6 +59,52 @@ TEST(ObstacleHeading, DrawingAfterAMoveMatchesAFreshObstacle) {
       EXPECT_EQ(la[k].Y1, lb[k].Y1);
       EXPECT_EQ(la[k].X2, lb[k].X2);
       EXPECT_EQ(la[k].Y2, lb[k].Y2);
+    }
+  }
+}
+
+// Every point of the arrow is a Single, and the points built from it start from that
+// Single, not from the double it was rounded from. The expected values go through
+// volatile Singles so that no optimisation can skip a rounding here.
+TEST(ObstacleHeading, ArrowPointsAreBuiltFromRoundedSingles) {
+  struct Case {
+    Single X, Y, Radius;
+    double Heading;
+    Single Speed;
+  };
+  const Case cases[] = {{54.3f, 42.7f, 3.75f, 37.3, 2}, {100.1f, 12.9f, 4, 211.7, -1.5f}, {7.7f, 170.3f, 5.5f, 1234.5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Heading);
+    RecordingCanvas pic(1100, 900);
+    pic.SetScaleWidth(220);
+    pic.SetScaleHeight(180);
+    ObstacleClass o;
+    o.Init(&pic, c.X, c.Y, c.Radius, false, true);
+    o.SetMotion(c.Heading, c.Speed);
+    o.Draw();
+
+    const double a = DegreesToRadians(ToSingle(c.Heading));
+    const double cs = std::cos(a), sn = std::sin(a), h = c.Radius / 2.0, dir = c.Speed > 0 ? 1.0 : -1.0;
+    const double a1 = DegreesToRadians(c.Heading - 90.0), a2 = DegreesToRadians(c.Heading + 90.0);
+    volatile Single ax = ToSingle(c.X + dir * 3.75 * cs), ay = ToSingle(c.Y + dir * 3.75 * sn);
+    volatile Single bx = ToSingle(c.X - dir * h * cs), by = ToSingle(c.Y - dir * h * sn);
+    volatile Single p1x = ToSingle(bx + dir * h * std::cos(a1)), p1y = ToSingle(by + dir * h * std::sin(a1));
+    volatile Single p2x = ToSingle(bx + dir * h * std::cos(a2)), p2y = ToSingle(by + dir * h * std::sin(a2));
+    volatile Single t1x = ToSingle(ax + 0.5625 * cs), t1y = ToSingle(ay + 0.5625 * sn);
+    volatile Single t2x = ToSingle(ax - 0.5625 * cs), t2y = ToSingle(ay - 0.5625 * sn);
+    const Single expected[5][4] = {{ax, ay, p1x, p1y},
+                                   {ax, ay, p2x, p2y},
+                                   {p1x, p1y, p2x, p2y},
+                                   {ax, ay, bx, by},
+                                   {t1x, t1y, t2x, t2y}};
+    const auto lines = Lines(pic);
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(lines[k].X1, expected[k][0]);
+      EXPECT_EQ(lines[k].Y1, expected[k][1]);
+      EXPECT_EQ(lines[k].X2, expected[k][2]);
+      EXPECT_EQ(lines[k].Y2, expected[k][3]);
     }
   }
 }
