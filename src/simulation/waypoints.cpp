@@ -2,7 +2,9 @@
 // the line of sight from the robot. A visual aid only; nothing steers by them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "numeric/numeric.h"
 #include "platform/color.h"
@@ -66,25 +68,32 @@ void Simulation::DrawAllCandidateWaypoints() {
       // last one is ever seen: write that one and skip the rest, which cost more than
       // all the drawing of a step.
       if (i == inUse - 1) {
-        std::string report;
-        report.reserve(160);
-        report += "Rx = ";
-        report += SingleText(Rx);
-        report += ", Ry = ";
-        report += SingleText(Ry);
-        report += "\rOx = ";
-        report += SingleText(w.Ox);
-        report += ", Oy = ";
-        report += SingleText(w.Oy);
-        report += "\rAngle from Robot to obstacle = ";
-        report += SingleText(w.ObstacleDirection);
-        report += " deg\rPerpendicular Angle = ";
-        report += DoubleText(w.PerpendicularDirection);
-        report += " deg\r,or ";
-        report += DoubleText(w.PerpRad);
-        report += " radians";
+        // Built on the stack: the fixed words are about 110 characters and the seven
+        // numbers at most 22 each, well inside the buffer.
+        char report[512];
+        std::size_t used = 0;
+        const auto add = [&](std::string_view part) {
+          const std::size_t n = std::min(part.size(), sizeof report - used);
+          std::memcpy(report + used, part.data(), n);
+          used += n;
+        };
+        add("Rx = ");
+        add(SingleText(Rx));
+        add(", Ry = ");
+        add(SingleText(Ry));
+        add("\rOx = ");
+        add(SingleText(w.Ox));
+        add(", Oy = ");
+        add(SingleText(w.Oy));
+        add("\rAngle from Robot to obstacle = ");
+        add(SingleText(w.ObstacleDirection));
+        add(" deg\rPerpendicular Angle = ");
+        add(DoubleText(w.PerpendicularDirection));
+        add(" deg\r,or ");
+        add(DoubleText(w.PerpRad));
+        add(" radians");
         info.Cls();
-        info.Print(report);
+        info.Print(std::string_view(report, used));
       }
 
       Obstacle[static_cast<std::size_t>(i)].SetPerpendicularSlope(w.PerpRad);
