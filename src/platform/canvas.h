@@ -123,27 +123,14 @@ class Canvas {
   void EmitBox(Single x1, Single y1, Single x2, Single y2, Color outline, bool filled, Color fill);
   void EmitCircle(Single x, Single y, Single r, Color outline, bool filled, Color fill);
   void EmitPoint(Single x, Single y, Color c);
-  static Single Opaque(Single v);
   void MoveTo(Single x, Single y);
 };
 
 // The drawing primitives are defined here, where the callers see them: a step makes
 // several hundred of them, and on a discarding canvas each is only two stores.
-//
-// The new position goes through Opaque: given such a pair of stores, GCC 12's store
-// vectoriser may compute the caller's two Singles as a pair of doubles and then hand
-// a later use of either the unrounded double instead of the stored Single, which
-// moves the caller's next points by an ulp.
-inline Single Canvas::Opaque(Single v) {
-#if defined(__GNUC__) && defined(__SSE2__)
-  asm("" : "+x"(v));
-#endif
-  return v;
-}
-
 inline void Canvas::MoveTo(Single x, Single y) {
-  CurrentX = Opaque(x);
-  CurrentY = Opaque(y);
+  CurrentX = x;
+  CurrentY = y;
 }
 
 inline void Canvas::Line(Single x1, Single y1, Single x2, Single y2) { Line(x1, y1, x2, y2, foreColor_); }
