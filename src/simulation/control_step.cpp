@@ -177,13 +177,11 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
       c.LblRobotStatus.Caption = "Robot Hit!";
       c.LblRobotStatus.BackColor = world.BackColor();
       c.LblRobotStatus.Visible = true;
-      // Wait for P. Ticks that arrive meanwhile are dropped by the tick guard. No key is
-      // polled here, so Esc is watched for by the wait itself: a user stuck after a hit
-      // must still be able to quit as from any poll.
+      // Wait for P (or Esc, through the key-down handler). Ticks that arrive meanwhile
+      // are dropped by the tick guard.
       HitWaitFlag = true;
       while (HitWaitFlag) {
         platform_.Loop.WaitForEvents();
-        if (!Ending() && platform_.Keys.IsKeyDown(vk::Escape)) platform_.Loop.EndProgram();
         if (Ending()) return;
       }
     }

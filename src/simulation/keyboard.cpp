@@ -62,6 +62,11 @@ void Simulation::Form_KeyDown(Integer KeyCode, Integer /*Shift*/) {
     case vk::Down:
       Robot.SetSpeed(ToSingle(static_cast<double>(Robot.GetSpeed()) - 1));
       break;
+    case vk::Escape:
+      // The polls end the program on Esc only while a mode runs; in Track XY, with the
+      // timer stopped or in the wait after a hit no poll comes, and Esc must still quit.
+      platform_.Loop.EndProgram();
+      break;
     default:
       break;
   }

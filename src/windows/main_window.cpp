@@ -660,6 +660,9 @@ bool MainWindow::OnKeyEvent(QObject* receiver, QKeyEvent* event) {
   if (event->type() != QEvent::KeyPress || busy) return false;
   const int code = VirtualKeyOf(event->key());
   if (code == 0) return false;
+  // Esc in the editor or a settings window is the user leaving that window, not the
+  // program: its key-down ends the program only from the main window.
+  if (code == vk::Escape && QApplication::activeWindow() != this) return false;
   const Integer shift = ShiftStateOf(event->modifiers());
   const bool runsMenuCommand = plainF3 && QApplication::activeWindow() == this;
   if (runsMenuCommand) Forward([&] { sim_->mnuOptionsInitRobotPosition_Click(); });

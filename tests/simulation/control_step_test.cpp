@@ -362,11 +362,11 @@ TEST(ControlStep, EndingDuringTheHitWaitOrTheYieldReturnsAtOnce) {
     EXPECT_EQ(s.rig.Loop.Yields, 0);
   }
   {
-    // Esc held during the wait ends the program like Esc at any poll.
+    // Esc pressed during the wait ends the program.
     Scene s;
     s.PlaceObstacle(96, 90);
     s.sim.StopWhenHitFlag = true;
-    s.rig.Loop.OnWait = [&] { s.rig.Keys.Press(vk::Escape); };
+    s.rig.Loop.OnWait = [&] { s.sim.Form_KeyDown(vk::Escape, 0); };
     s.Step();
     EXPECT_TRUE(s.rig.Loop.Ending());
     EXPECT_TRUE(s.sim.HitWaitFlag);  // ended, not released

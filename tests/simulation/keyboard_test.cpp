@@ -288,6 +288,8 @@ TEST(KeyDown, Actions) {
        [](const Simulation& s) { EXPECT_EQ(s.Robot.GetSpeed(), 1001); }},
       {"Down takes 1 without limit", vk::Down, [](Simulation& s) { s.Robot.SetSpeed(-1000); },
        [](const Simulation& s) { EXPECT_EQ(s.Robot.GetSpeed(), -1001); }},
+      {"Esc ends the program in any mode", vk::Escape, [](Simulation& s) { s.mnuRunTrackXY_Click(); },
+       [](const Simulation& s) { EXPECT_TRUE(s.Ending()); }},
       {"other keys are ignored", vk::F10, [](Simulation&) {},
        [](const Simulation& s) {
          EXPECT_FALSE(s.StopTimerFlag);

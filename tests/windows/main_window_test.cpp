@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "windows/canvas_widget.h"
+#include "windows/secondary_windows.h"
 
 namespace fnav::qt {
 namespace {
@@ -349,6 +350,17 @@ TEST_F(MainWindowTest, KeysReachTheKeyHandlerWhateverHasTheFocus) {
   EXPECT_EQ(Sim().Robot.GetSpeed(), 0);
   QTest::keyClick(main.windowHandle(), Qt::Key_Down);
   EXPECT_EQ(Sim().Robot.GetSpeed(), -1) << "delivered once, not once per widget on the way";
+}
+
+TEST_F(MainWindowTest, EscInTheEditorLeavesTheProgramRunning) {
+  Action("mnuOptionsMembershipFunctions")->trigger();
+  QWidget* editor = main.Secondary().FuzzySets();
+  ASSERT_NE(editor, nullptr);
+  editor->activateWindow();
+  QApplication::setActiveWindow(editor);
+  ASSERT_EQ(QApplication::activeWindow(), editor);
+  QTest::keyClick(editor->windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(Sim().Ending());
 }
 
 TEST_F(MainWindowTest, HeldKeysFollowPressAndReleaseButNotAutoRepeat) {
