@@ -7,16 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "app/exit_scripts.h"
-#include "windows/canvas_widget.h"
 #include "windows/main_window.h"
 
 namespace fnav::qt {
@@ -42,70 +38,6 @@ void FastestSpeed(MainWindow& window) {
 
 void Trigger(MainWindow& window, const char* action) {
   if (auto* a = window.findChild<QAction*>(action)) a->trigger();
-}
-
-void SendMouse(CanvasWidget* view, QEvent::Type type, double worldX, double worldY, Qt::MouseButtons buttons) {
-  const QPointF local(worldX * view->width() / view->Surface().ScaleWidth(),
-                      worldY * view->height() / view->Surface().ScaleHeight());
-  QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-  QCoreApplication::sendEvent(view, &event);
-}
-
-void SendKey(QWidget* target, QEvent::Type type, int key) {
-  QKeyEvent event(type, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &event);
-}
-
-// Handles events until the program ends or the time is up.
-void WaitForEnd(MainWindow& window, int milliseconds) {
-  const QDeadlineTimer deadline(milliseconds);
-  while (!window.Loop().Ending() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
-void Say(const char* text) {
-  std::printf("%s\n", text);
-  std::fflush(stdout);
-}
-
-// Test mode; a click starts a pass, a second click inside it a nested pass, and Esc,
-// held inside the nested pass, is seen by the next timer tick's key poll.
-void NestedEsc(MainWindow& window) {
-  FastestSpeed(window);
-  Trigger(window, "mnuRunTest");
-  CanvasWidget* world = window.WorldView();
-  QTimer::singleShot(0, &window, [&window, world] {
-    SendMouse(world, QEvent::MouseButtonRelease, 60, 60, Qt::NoButton);
-    QTimer::singleShot(0, &window, [&window] {
-      const int depth = window.Sim().PassDepth;
-      SendKey(&window, QEvent::KeyPress, Qt::Key_Escape);
-      WaitForEnd(window, 5000);
-      std::printf("nested-esc: Esc pressed at pass depth %d; ending=%d\n", depth, window.Loop().Ending() ? 1 : 0);
-      std::fflush(stdout);
-    });
-    SendMouse(world, QEvent::MouseButtonPress, 150, 120, Qt::LeftButton);
-  });
-  SendMouse(world, QEvent::MouseButtonPress, 60, 60, Qt::LeftButton);
-}
-
-// A run that hits an obstacle at once and waits for P; Exit is chosen during the wait.
-void ExitInHitWait(MainWindow& window) {
-  Simulation& sim = window.Sim();
-  sim.MoveObstaclesFlag = false;
-  sim.StopWhenHitFlag = true;
-  sim.Robot.SetX(sim.Obstacle[0].GetX());
-  sim.Robot.SetY(sim.Obstacle[0].GetY());
-  sim.Robot.SetSpeed(0);
-  FastestSpeed(window);
-  auto* watch = new QTimer(&window);
-  QObject::connect(watch, &QTimer::timeout, &window, [&window, watch] {
-    if (!window.Sim().HitWaitFlag) return;
-    watch->stop();
-    Say("exit-in-hit-wait: waiting after the hit; choosing Exit");
-    Trigger(window, "mnuFileExit");
-  });
-  watch->start(5);
-  Trigger(window, "mnuRunGame");
 }
 
 }  // namespace
@@ -149,10 +81,7 @@ int MeasureTicks(MainWindow& window, double seconds) {
 }
 
 int StartScript(MainWindow& window, const QString& name) {
-  std::function<void(MainWindow&)> script;
-  if (name == "nested-esc") script = NestedEsc;
-  if (name == "exit-in-hit-wait") script = ExitInHitWait;
-  if (!script) script = EndingScript(name);
+  const std::function<void(MainWindow&)> script = EndingScript(name);
   if (!script) return -1;
   QTimer::singleShot(0, &window, [&window, script] { script(window); });
   // A script that does not end the program is a failure, not a hang.

@@ -15,7 +15,7 @@ int TakeScreenshot(MainWindow& window, const QString& file, int ticks);
 // ticks per second and the peak resident memory.
 int MeasureTicks(MainWindow& window, double seconds);
 
-// A scripted session ("nested-esc", "exit-in-hit-wait"); returns -1 for an unknown
+// A scripted session (see exit_scripts.h for the names); returns -1 for an unknown
 // name, otherwise arranges the events and returns 0 before the event loop runs.
 int StartScript(MainWindow& window, const QString& name);
 

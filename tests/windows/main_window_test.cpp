@@ -480,8 +480,8 @@ TEST(ProgramEndTest, EndsCleanlyFromInsideANestedPassAndFromTheHitWait) {
     const char* script;
     const char* says;
   } cases[] = {
-      {"nested-esc", "nested-esc: Esc pressed at pass depth 2; ending=1"},
-      {"exit-in-hit-wait", "exit-in-hit-wait: waiting after the hit; choosing Exit"},
+      {"end-nested-esc", "end-nested-esc: in a pass at depth 3; ending with esc"},
+      {"end-hitwait-exit", "end-hitwait-exit: waiting after the hit, \"Robot Hit!\" shown; ending with exit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
