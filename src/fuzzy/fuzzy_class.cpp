@@ -304,7 +304,12 @@ Single FuzzyClass::Fuzzy_System(const Single* Inputs) {
     num = Accumulate(num, w, OutputValues_[rule.OutputIndex]);
     den = ToSingle(static_cast<double>(den) + static_cast<double>(w));
   }
-  // Written so that a NaN sum also counts as "no output".
+  return Defuzzify(num, den);
+}
+
+// The weighted average of the sums, or 0 when no rule fired; the sums are kept only
+// when there is an output. Written so that a NaN sum also counts as "no output".
+Single FuzzyClass::Defuzzify(Single num, Single den) {
   if (!(std::fabs(den) >= NoOutputLimit)) return 0;
   FuzzyOutNumerator_ = num;
   FuzzyOutDenominator_ = den;
@@ -326,10 +331,7 @@ Single FuzzyClass::EvaluateEveryRule(const Single* Inputs) {
     num = Accumulate(num, w, OutputValues_[rule.OutputIndex]);
     den = ToSingle(static_cast<double>(den) + static_cast<double>(w));
   }
-  if (!(std::fabs(den) >= NoOutputLimit)) return 0;
-  FuzzyOutNumerator_ = num;
-  FuzzyOutDenominator_ = den;
-  return ToSingle(static_cast<double>(num) / static_cast<double>(den));
+  return Defuzzify(num, den);
 }
 
 Single FuzzyClass::TestInputMemFcn(Integer InputFuzzyVariable, Integer InputFuzzySet, Single x) {

@@ -101,6 +101,7 @@ class FuzzyClass {
   TrapzMemFcn BuildTrapzMemFcn(Single A, Single B, Single C, Single D, Long TrapzTp) const;
   Single EvalTrapzMemFcn(Single x, const TrapzMemFcn& m);
   Single EvaluateEveryRule(const Single* Inputs);
+  Single Defuzzify(Single num, Single den);
   TrapzMemFcn& MemFcnAt(Integer variable, Integer set);
   void SetVertex(Integer FuzzyVariable, Integer Region, int vertex, Single NewValue);
 
