@@ -204,13 +204,15 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool 
   for (int y = std::max(y1, 0); y <= std::min(y2, h_ - 1); ++y) Span(x1, x2, y, rgb, xorMode);
 }
 
-// Bresenham, both ends included; a dotted line shows two pixels of every four.
-void QtCanvas::ThinLine(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool dotted, bool xorMode) {
+namespace {
+// Bresenham: visits every pixel of the line, both ends included, with its step number.
+template <typename Visit>
+void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (int step = 0;; ++step) {
-    if (!dotted || (step & 2) == 0) Plot(x1, y1, rgb, xorMode);
+    visit(x1, y1, step);
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -223,34 +225,29 @@ void QtCanvas::ThinLine(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool 
     }
   }
 }
+}  // namespace
+
+// A dotted line shows two pixels of every four.
+void QtCanvas::ThinLine(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool dotted, bool xorMode) {
+  WalkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
+    if (!dotted || (step & 2) == 0) Plot(x, y, rgb, xorMode);
+  });
+}
 
 // A wide line: a span across the line at each step, and round ends as a wide pen has.
 void QtCanvas::ThickLine(double px1, double py1, double px2, double py2, int width, std::uint32_t rgb,
                          bool xorMode) {
-  int x1 = ToPixelIndex(px1), y1 = ToPixelIndex(py1);
+  const int x1 = ToPixelIndex(px1), y1 = ToPixelIndex(py1);
   const int x2 = ToPixelIndex(px2), y2 = ToPixelIndex(py2);
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  const bool xMajor = dx >= -dy;
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
   const int before = (width - 1) / 2, after = width / 2;
-  int err = dx + dy;
-  for (;;) {
+  WalkLine(x1, y1, x2, y2, [&](int x, int y, int) {
     if (xMajor) {
-      Column(x1, y1 - before, y1 + after, rgb, xorMode);
+      Column(x, y - before, y + after, rgb, xorMode);
     } else {
-      Span(x1 - before, x1 + after, y1, rgb, xorMode);
+      Span(x - before, x + after, y, rgb, xorMode);
     }
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
+  });
   if (width >= 3 && !xorMode) {
     Disc(ToPixelIndex(px1), ToPixelIndex(py1), width / 2.0, rgb, false);
     Disc(x2, y2, width / 2.0, rgb, false);
