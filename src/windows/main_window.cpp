@@ -235,21 +235,23 @@ void MainWindow::BuildWidgets() {
     return frame;
   };
 
-  QGroupBox* obstacle = addFrame(&c.FraObstacle, "FraObstacle", Twips(right, 120, frameW, 3720));
-  AddStaticLabel(obstacle, "ANGLE:", Twips(120, 300, 1300, 270));
-  AddLabel(obstacle, &c.LblObstacleAngle, "LblObstacleAngle", Twips(1450, 300, 1500, 270), plain);
-  addBars(obstacle, 0, 600, AngleCaptions, "PicObstacleAngle");
-  AddStaticLabel(obstacle, "DISTANCE:", Twips(120, 2020, 1300, 270));
-  AddLabel(obstacle, &c.LblObstacleDistance, "LblObstacleDistance", Twips(1450, 2020, 1500, 270), plain);
-  addBars(obstacle, 1, 2320, DistanceCaptions, "PicObstacleDistance");
-
-  fraTarget_ = addFrame(&c.FraTarget, "FraTarget", Twips(right, 3960, frameW, 3720));
-  AddStaticLabel(fraTarget_, "ANGLE:", Twips(120, 300, 1300, 270));
-  AddLabel(fraTarget_, &c.LblTargetAngle, "LblTargetAngle", Twips(1450, 300, 1500, 270), plain);
-  addBars(fraTarget_, 2, 600, AngleCaptions, "PicTargetAngle");
-  AddStaticLabel(fraTarget_, "DISTANCE:", Twips(120, 2020, 1300, 270));
-  AddLabel(fraTarget_, &c.LblTargetDistance, "LblTargetDistance", Twips(1450, 2020, 1500, 270), plain);
-  addBars(fraTarget_, 3, 2320, DistanceCaptions, "PicTargetDistance");
+  // The obstacle and the target frames: the angle row above the distance row.
+  const auto addInputFrame = [&](FrameState* state, const char* name, int top, int firstGroup, LabelState* angle,
+                                 const char* angleName, LabelState* distance, const char* distanceName,
+                                 const char* picAngle, const char* picDistance) {
+    QGroupBox* frame = addFrame(state, name, Twips(right, top, frameW, 3720));
+    AddStaticLabel(frame, "ANGLE:", Twips(120, 300, 1300, 270));
+    AddLabel(frame, angle, angleName, Twips(1450, 300, 1500, 270), plain);
+    addBars(frame, firstGroup, 600, AngleCaptions, picAngle);
+    AddStaticLabel(frame, "DISTANCE:", Twips(120, 2020, 1300, 270));
+    AddLabel(frame, distance, distanceName, Twips(1450, 2020, 1500, 270), plain);
+    addBars(frame, firstGroup + 1, 2320, DistanceCaptions, picDistance);
+    return frame;
+  };
+  addInputFrame(&c.FraObstacle, "FraObstacle", 120, 0, &c.LblObstacleAngle, "LblObstacleAngle",
+                &c.LblObstacleDistance, "LblObstacleDistance", "PicObstacleAngle", "PicObstacleDistance");
+  fraTarget_ = addInputFrame(&c.FraTarget, "FraTarget", 3960, 2, &c.LblTargetAngle, "LblTargetAngle",
+                             &c.LblTargetDistance, "LblTargetDistance", "PicTargetAngle", "PicTargetDistance");
 
   fraFuzzyOut_ = addFrame(&c.FraFuzzyOut, "FraFuzzyOut", Twips(right, 7800, frameW, 1560));
   static const char* const OutputCaptions[3] = {"OBSTACLE AVOIDANCE:", "TARGET FOLLOWING:", "FUZZY SPEED:"};
