@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "design/design.h"
 #include "fuzzy/fuzzy_class.h"
 #include "knowledge/navigator_systems.h"
 #include "platform/canvas.h"
@@ -69,6 +70,12 @@ class Simulation {
   // --- Knowledge ------------------------------------------------------------------
   void LoadFuzzySystems();
   void LoadFuzzySystems5X5();
+
+  // --- The design as one value --------------------------------------------------------
+  // The systems and settings in use now.
+  Design TakeDesign() const;
+  // Replaces every system and setting at once. The caller has checked the design.
+  void ApplyDesign(const Design& design);
 
   // --- Run step -------------------------------------------------------------------
   void SeekTargetAndAvoidObstaclesLoop_Refined();
@@ -161,6 +168,8 @@ class Simulation {
   bool CandidateWaypointsFlag = false;
   bool MoveObstaclesFlag = false;
   bool HitWaitFlag = false;
+  // 3 or 5: which knowledge LoadFuzzySystems or LoadFuzzySystems5X5 loaded last.
+  int LoadedFamm = 3;
 
   StepQuantities LastStep;
   // Nesting depth of passes (test loop, calibrations) currently running.

@@ -133,11 +133,13 @@ void Simulation::Form_Load() {
 
 void Simulation::LoadFuzzySystems() {
   ::fnav::LoadFuzzySystems(FuzzySystems);
+  LoadedFamm = 3;
   for (auto& system : FuzzySystems) system.SetAlerts(&platform_.Alerts);
 }
 
 void Simulation::LoadFuzzySystems5X5() {
   ::fnav::LoadFuzzySystems5X5(FuzzySystems);
+  LoadedFamm = 5;
   for (auto& system : FuzzySystems) system.SetAlerts(&platform_.Alerts);
 }
 
