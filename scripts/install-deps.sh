@@ -3,15 +3,24 @@
 # As root it installs them; otherwise it prints the exact command and stops.
 set -euo pipefail
 
-packages=(
+# What the core and the command-line tool need: the build, the tests, fuzzylite for the
+# FLL/FIS exchange (and its command-line tool to check exported files), JSON for design
+# files, NLopt for tuning, GNU parallel for sharded batches, clang's libFuzzer and
+# sanitizer runtimes for the fuzzer, help2man for the man pages, dpkg-dev for the .deb.
+core_packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libfuzzylite-dev
+  libcli11-dev libfuzzylite-dev fuzzylite nlohmann-json3-dev libnlopt-cxx-dev
+  parallel clang libclang-rt-14-dev help2man dpkg-dev file
+)
+# The desktop program, its window tests and its desktop entry and icon.
+packages=(
+  "${core_packages[@]}"
   qt6-base-dev libgl-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool desktop-file-utils librsvg2-bin
 )
 if [ "${FUZZYNAV_GUI:-ON}" = "OFF" ]; then
-  packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfuzzylite-dev)
+  packages=("${core_packages[@]}")
 fi
 
 missing=()
