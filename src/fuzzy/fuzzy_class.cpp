@@ -1,5 +1,6 @@
 #include "fuzzy/fuzzy_class.h"
 
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -140,7 +141,7 @@ void FuzzyClass::Init(const std::string& NameStr, Integer X_AxisIndex, Integer Y
     rule.InputIndex[0] = x;
     rule.InputIndex[1] = y;
   }
-  Cache_.Ready = false;
+  Changed();
 }
 
 void FuzzyClass::LoadInputMemFcn(Integer InputFuzzyVariable, Integer InputFuzzySet, Single A, Single B, Single C,
@@ -154,7 +155,7 @@ void FuzzyClass::LoadOutputVariable(Integer OutputVariableIndex, Single OutputVa
   assert(IsOutput(OutputVariableIndex));
   if (!IsOutput(OutputVariableIndex)) return;
   OutputValues_[OutputVariableIndex] = OutputValue;
-  Cache_.Ready = false;
+  Changed();
 }
 
 void FuzzyClass::LoadRule(Integer RuleNum, Integer X_AxisFuzzySetIndex, Integer Y_AxisFuzzySetIndex,
@@ -167,7 +168,7 @@ void FuzzyClass::LoadRule(Integer RuleNum, Integer X_AxisFuzzySetIndex, Integer 
   rule.SetIndex[0] = X_AxisFuzzySetIndex;
   rule.SetIndex[1] = Y_AxisFuzzySetIndex;
   rule.OutputIndex = OutputFuzzyVariableIndex;
-  Cache_.Ready = false;
+  Changed();
 }
 
 void FuzzyClass::Set_VertexA(Integer FuzzyVariable, Integer Region, Single NewValue) {
@@ -361,8 +362,16 @@ Single FuzzyClass::OutputValue(Integer index) const {
 
 TrapzMemFcn& FuzzyClass::MemFcnAt(Integer variable, Integer set) {
   assert(IsInput(variable) && IsSet(set));
-  Cache_.Ready = false;  // the caller is about to change the record
+  Changed();  // the caller is about to change the record
   return InputMemFcns_[variable][set];
+}
+
+void FuzzyClass::Changed() {
+  // One counter for all systems, so that a record put back from a copy still reads as
+  // a change to whoever saw the one it replaced.
+  static std::atomic<std::uint64_t> revisions{0};
+  Cache_.Ready = false;
+  Revision_ = revisions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 Single GetArrayMin(const Single* Values, Integer Count) {

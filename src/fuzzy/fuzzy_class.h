@@ -90,6 +90,9 @@ class FuzzyClass {
   const TrapzMemFcn& InputMemFcn(Integer variable, Integer set) const;
   const FuzzyRule& Rule(Integer r) const;
   Single OutputValue(Integer index) const;
+  // Changes with every load or vertex change; two records with the same revision hold
+  // the same sets, rules and singletons.
+  std::uint64_t Revision() const { return Revision_; }
 
   // The fatal shape-code message goes here; none is shown when unset.
   void SetAlerts(Alerts* alerts) { Alerts_ = alerts; }
@@ -130,6 +133,8 @@ class FuzzyClass {
   };
   InferenceCache Cache_;
   void PrepareCache();
+  void Changed();
+  std::uint64_t Revision_ = 0;
 };
 
 // The minimum of Values[0] .. Values[Count - 1]; a Count of 1 or less gives Values[0].

@@ -7,7 +7,12 @@ Design Simulation::TakeDesign() const {
   d.Famm = LoadedFamm;
   d.Systems = FuzzySystems;
   for (auto& system : d.Systems) system.SetAlerts(nullptr);
-  NavigatorSettings& s = d.Settings;
+  d.Settings = TakeSettings();
+  return d;
+}
+
+NavigatorSettings Simulation::TakeSettings() const {
+  NavigatorSettings s;
   s.MaxSpeed = MaxSpeed;
   s.NumOfObstacles = NumOfObstacles;
   s.MaxDistFrmObstacles = MaxDistFrmObstacles;
@@ -18,7 +23,7 @@ Design Simulation::TakeDesign() const {
   s.ObstacleAvoidanceFlag = ObstacleAvoidanceFlag;
   s.SeekSpeedFlag = SeekSpeedFlag;
   s.AvoidSpeedFlag = AvoidSpeedFlag;
-  return d;
+  return s;
 }
 
 void Simulation::ApplyDesign(const Design& design) {

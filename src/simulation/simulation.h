@@ -74,6 +74,7 @@ class Simulation {
   // --- The design as one value --------------------------------------------------------
   // The systems and settings in use now.
   Design TakeDesign() const;
+  NavigatorSettings TakeSettings() const;
   // Replaces every system and setting at once. The caller has checked the design.
   void ApplyDesign(const Design& design);
 

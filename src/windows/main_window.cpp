@@ -515,6 +515,7 @@ void MainWindow::Mirror() {
     displayLater_.stop();
     return;
   }
+  WatchDesign();
   for (FrameBinding& b : frames_) ApplyFrame(b);
   // Qt flips a checkable action itself when it is chosen, so compare with the widget.
   for (auto& [action, state] : checkMarks_) {
@@ -546,6 +547,18 @@ void MainWindow::Mirror() {
   else if (!displayLater_.isActive())
     displayLater_.start(static_cast<int>(DisplayMilliseconds - since));
   secondary_->Refresh();
+}
+
+void MainWindow::WatchDesign() {
+  const Simulation& sim = *sim_;
+  std::array<std::uint64_t, 4> revisions{};
+  for (std::size_t i = 0; i < revisions.size(); ++i) revisions[i] = sim.FuzzySystems[i].Revision();
+  const NavigatorSettings settings = sim.TakeSettings();
+  if (revisions == seenRevisions_ && settings == seenSettings_ && sim.LoadedFamm == seenFamm_) return;
+  seenRevisions_ = revisions;
+  seenSettings_ = settings;
+  seenFamm_ = sim.LoadedFamm;
+  emit DesignChanged();
 }
 
 void MainWindow::ShowDisplay() {

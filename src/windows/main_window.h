@@ -65,6 +65,11 @@ class MainWindow final : public QMainWindow {
   bool TimerRunning() const { return timerOn_; }
   int TimerInterval() const { return timerInterval_; }
 
+ signals:
+  // The design in use changed: a vertex, a rule, a singleton, a setting or all of
+  // them. Noticed when the window mirrors the core, so once per handler or yield.
+  void DesignChanged();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +112,7 @@ class MainWindow final : public QMainWindow {
   void ApplyWindowState();
   void ShowDisplay();
   void PaintCanvasesNow();
+  void WatchDesign();
 
   // Runs a core handler unless the program is ending, then mirrors.
   template <class Handler>
@@ -157,6 +163,9 @@ class MainWindow final : public QMainWindow {
   bool timerOn_ = false;
   int timerInterval_ = 0;
   bool shown_ = false;
+  std::array<std::uint64_t, 4> seenRevisions_{};
+  NavigatorSettings seenSettings_;
+  int seenFamm_ = 0;
 };
 
 }  // namespace fnav::qt
