@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/app_modes.h"
+#include "platform/version.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -45,10 +46,16 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption measure("measure-ticks", "Run Game at 1 ms for SECONDS and print the tick rate.",
                                    "SECONDS");
   const QCommandLineOption script("script", "Run a scripted session (for the tests).", "NAME");
-  parser.addOptions({help, screenshot, ticks, measure, script});
+  const QCommandLineOption version("version", "Show the version.");
+  parser.addOptions({help, version, screenshot, ticks, measure, script});
   if (!parser.parse(arguments)) return Fail(parser.errorText());
   if (parser.isSet(help)) {
-    std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+    // Without an application object yet, Qt cannot know the program's name.
+    std::fputs(parser.helpText().replace("<executable_name>", "fuzzynav").toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::printf("fuzzynav %s\n", fnav::VersionText);
     return 0;
   }
   if (!parser.positionalArguments().isEmpty())

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "platform/version.h"
 
 namespace fnav::cli {
 
@@ -24,7 +25,9 @@ void ParsePoint(const std::string& option, const std::string& text, float& x, fl
 }  // namespace fnav::cli
 
 int main(int argc, char** argv) {
-  CLI::App app{"fuzzynav-cli: the fuzzy navigator without its window"};
+  // Named here, not from argv[0], so that help and man pages show the installed name.
+  CLI::App app{"fuzzynav-cli: the fuzzy navigator without its window", "fuzzynav-cli"};
+  app.set_version_flag("--version", std::string("fuzzynav-cli ") + fnav::VersionText, "Print the version and exit");
   app.require_subcommand(1);
   fnav::cli::RegisterFuzzyCommands(app);
   fnav::cli::RegisterRunCommand(app);
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     std::cout << app.help("", CLI::AppFormatMode::All);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/color.h"
+#include "platform/version.h"
 #include "simulation/simulation.h"
 
 namespace fnav {
@@ -116,8 +117,9 @@ void Simulation::mnuOptionsRobotAndObstacles_Click() {
 void Simulation::mnuOptionsIntelligentMechanisms_Click() { platform_.Windows.ShowIntelligentMechanisms(); }
 
 void Simulation::mnuHelp_Click() {
-  platform_.Alerts.MsgBox("fuzzynav \u2014 fuzzy navigation simulator\nWritten by the fuzzynav developers", "fuzzynav",
-                          MsgBoxIcon::Information);
+  platform_.Alerts.MsgBox(std::string("fuzzynav ") + VersionText +
+                              " \u2014 fuzzy navigation simulator\nWritten by the fuzzynav developers",
+                          "fuzzynav", MsgBoxIcon::Information);
 }
 
 void Simulation::mnuFileExit_Click() { platform_.Loop.EndProgram(); }

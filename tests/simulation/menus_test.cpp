@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/color.h"
+#include "platform/version.h"
 #include "simulation/headless_rig.h"
 
 namespace fnav {
@@ -199,6 +200,7 @@ TEST(Options, HelpAndExit) {
   EXPECT_EQ(m.Title, "fuzzynav");
   EXPECT_EQ(m.Text.find("fuzzynav"), 0u);
   EXPECT_NE(m.Text.find('\n'), std::string::npos);  // title line and credit line
+  EXPECT_LT(m.Text.find(std::string(" ") + VersionText + " "), m.Text.find('\n'));  // the version on the title line
   EXPECT_FALSE(w.sim.Ending());
 
   w.sim.mnuFileExit_Click();
