@@ -79,9 +79,16 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
   double TargetDirection = 0, ObstacleDirection = 0;
   int TargetOnRight = 0, ObstacleOnRight = 0;
   std::array<Single, 2> ControlInputs{};
-  bool steered = false;
+  bool steered = false, avoided = false;
+  // With the presentation off the step keeps every change of state and skips what is
+  // only shown: the picture, the label texts, the waypoint report, the data monitor.
+  const bool show = !Quiet;
 
-  PaintWorld();
+  if (show) {
+    PaintWorld();
+  } else if (MoveObstaclesFlag) {
+    MoveObstacles();
+  }
 
   FireFlag = false;
   RotateFlag = false;
@@ -92,12 +99,15 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
 
   if (FireFlag) Robot.Fire();
   if (!PauseFlag) Robot.MoveObject();
-  Robot.Draw();
-
-  world.SetForeColor(Red);
-  world.SetDrawStyle(DrawStyle::Dot);
-  world.Line(Robot.GetX(), Robot.GetY(), Target.GetX(), Target.GetY());
-  world.SetDrawStyle(DrawStyle::Solid);
+  if (show) {
+    Robot.Draw();
+    world.SetForeColor(Red);
+    world.SetDrawStyle(DrawStyle::Dot);
+    world.Line(Robot.GetX(), Robot.GetY(), Target.GetX(), Target.GetY());
+    world.SetDrawStyle(DrawStyle::Solid);
+  } else {
+    Robot.Orient();
+  }
 
   TgtDistance = Robot.GetDistanceFromTarget(Target.GetX(), Target.GetY());
   TargetDirection = Target.GetAngle(Robot.GetX(), Robot.GetY()) * 180.0 / PiConst;
@@ -108,11 +118,13 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     TargetOnRight = turn.Side;
   }
 
-  world.CurrentX = 10;
-  world.CurrentY = 10;
-  world.SetForeColor(Black);
-  world.SetFontSize(12);
-  world.Print(KeyHelp);
+  if (show) {
+    world.CurrentX = 10;
+    world.CurrentY = 10;
+    world.SetForeColor(Black);
+    world.SetFontSize(12);
+    world.Print(KeyHelp);
+  }
 
   // A stopping run (and a world without obstacles, before start-up) is only drawn.
   if (!StopTimerFlag && !Obstacle.empty()) {
@@ -120,48 +132,58 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     FindNearestObstacle(CInt(Robot.GetX()), CInt(Robot.GetY()), NearestObstacleIndex);
     {
       const ObstacleClass& nearest = Obstacle[static_cast<std::size_t>(NearestObstacleIndex)];
-      world.SetForeColor(Green);
-      world.Line(Robot.GetX(), Robot.GetY(), nearest.GetX(), nearest.GetY());
+      if (show) {
+        world.SetForeColor(Green);
+        world.Line(Robot.GetX(), Robot.GetY(), nearest.GetX(), nearest.GetY());
+      }
       Distance = Robot.GetDistanceFromObstacle(nearest.GetX(), nearest.GetY());
       ObstacleDirection = nearest.GetAngle(Robot.GetX(), Robot.GetY()) * 180.0 / PiConst;
     }
 
-    if (CandidateWaypointsFlag) DrawAllCandidateWaypoints();
+    if (CandidateWaypointsFlag && show) DrawAllCandidateWaypoints();
 
     const Single OldRobotAngle = RobotAngle;
 
     // Target following, unless an obstacle is very near or dead ahead to the east.
     if (Distance > ToSingle(9.25) && ObstacleDirection > 0.4 && TargetFollowingFlag) {
-      Highlight(c.LblFuzzyMechanisms[1], RGB(255, 0, 0));
-      c.LblTargetFollowingFlag.BackColor = Yellow;
-      c.LblTargetFollowingFlag.ForeColor = Red;
-      ShowValue(c.LblTargetFollowingFlag, "FOLLOW TARGET: angle difference = ", Format000(TgtTheta));
+      if (show) {
+        Highlight(c.LblFuzzyMechanisms[1], RGB(255, 0, 0));
+        c.LblTargetFollowingFlag.BackColor = Yellow;
+        c.LblTargetFollowingFlag.ForeColor = Red;
+        ShowValue(c.LblTargetFollowingFlag, "FOLLOW TARGET: angle difference = ", Format000(TgtTheta));
+      }
 
       ControlInputs = {TgtTheta, TgtDistance};
       FuzzyOut_TargetFollowing = FuzzySystems[1].Fuzzy_System(ControlInputs);
 
       if (TargetOnRight == 1) {
-        c.LblTargetPosition.BackColor = RGB(0, 0, 255);
-        c.LblTargetPosition.ForeColor = White;
-        ShowValue(c.LblTargetPosition, "FOLLOW TARGET @RIGHT SIDE: angle = ", Format000(TgtTheta));
+        if (show) {
+          c.LblTargetPosition.BackColor = RGB(0, 0, 255);
+          c.LblTargetPosition.ForeColor = White;
+          ShowValue(c.LblTargetPosition, "FOLLOW TARGET @RIGHT SIDE: angle = ", Format000(TgtTheta));
+        }
       } else {
-        c.LblTargetPosition.ForeColor = White;
-        c.LblTargetPosition.BackColor = RGB(255, 0, 0);
-        ShowValue(c.LblTargetPosition, "FOLLOW TARGET @LEFT SIDE: angle = ", Format000(TgtTheta));
+        if (show) {
+          c.LblTargetPosition.ForeColor = White;
+          c.LblTargetPosition.BackColor = RGB(255, 0, 0);
+          ShowValue(c.LblTargetPosition, "FOLLOW TARGET @LEFT SIDE: angle = ", Format000(TgtTheta));
+        }
         FuzzyOut_TargetFollowing = -FuzzyOut_TargetFollowing;
       }
       RobotAngle = ToSingle(static_cast<double>(FuzzyOut_TargetFollowing) + RobotAngle);
 
       if (SeekSpeedFlag) {
-        Highlight(c.LblFuzzyMechanisms[2], White);
-        ShowEngine(c.LblFuzzySpeedFlag, "FUZZY SPEED");
+        if (show) {
+          Highlight(c.LblFuzzyMechanisms[2], White);
+          ShowEngine(c.LblFuzzySpeedFlag, "FUZZY SPEED");
+        }
         ControlInputs = {TgtTheta, TgtDistance};
         FSpeed = FuzzySystems[2].Fuzzy_System(ControlInputs);
         Robot.SetSpeed(FSpeed);
-      } else {
+      } else if (show) {
         GreyOut(c.LblFuzzySpeedFlag);
       }
-    } else {
+    } else if (show) {
       GreyOut(c.LblTargetFollowingFlag);
     }
 
@@ -174,9 +196,11 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     if (StopWhenHitFlag && Distance <= ToSingle(4.0)) {
       platform_.Alerts.Beep();
       StopTimerFlag = true;
-      c.LblRobotStatus.Caption = "Robot Hit!";
-      c.LblRobotStatus.BackColor = world.BackColor();
-      c.LblRobotStatus.Visible = true;
+      if (show) {
+        c.LblRobotStatus.Caption = "Robot Hit!";
+        c.LblRobotStatus.BackColor = world.BackColor();
+        c.LblRobotStatus.Visible = true;
+      }
       // Wait for P (or Esc, through the key-down handler). Ticks that arrive meanwhile
       // are dropped by the tick guard.
       HitWaitFlag = true;
@@ -189,18 +213,23 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     // Obstacle avoidance overrides this step's turn towards the target.
     if (Distance < static_cast<Single>(MaxDistFrmObstacles) && Distance < TgtDistance) {
       if (ObstacleAvoidanceFlag) {
-        Highlight(c.LblFuzzyMechanisms[0], RGB(0, 0, 255));
-        ShowEngine(c.LblObstacleAvoidanceFlag, "AVOID OBSTACLE");
+        avoided = true;
+        if (show) {
+          Highlight(c.LblFuzzyMechanisms[0], RGB(0, 0, 255));
+          ShowEngine(c.LblObstacleAvoidanceFlag, "AVOID OBSTACLE");
+        }
 
         ControlInputs = {Theta, Distance};
         FuzzyOut_ObstacleAvoidance = FuzzySystems[0].Fuzzy_System(ControlInputs);
 
         if (ObstacleOnRight == 1) {
           FuzzyOut_ObstacleAvoidance = -FuzzyOut_ObstacleAvoidance;
-          c.LblObstaclePosition.BackColor = RGB(0, 0, 255);
-          c.LblObstaclePosition.ForeColor = White;
-          ShowValue(c.LblObstaclePosition, "AVOID OBSTACLE @RIGHT SIDE, angle= ", Format000(Theta));
-        } else {
+          if (show) {
+            c.LblObstaclePosition.BackColor = RGB(0, 0, 255);
+            c.LblObstaclePosition.ForeColor = White;
+            ShowValue(c.LblObstaclePosition, "AVOID OBSTACLE @RIGHT SIDE, angle= ", Format000(Theta));
+          }
+        } else if (show) {
           c.LblObstaclePosition.BackColor = RGB(255, 0, 0);
           c.LblObstaclePosition.ForeColor = White;
           ShowValue(c.LblObstaclePosition, "AVOID OBSTACLE @LEFT SIDE, angle= ", Format000(Theta));
@@ -208,23 +237,25 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
         RobotAngle = ToSingle(static_cast<double>(OldRobotAngle) + FuzzyOut_ObstacleAvoidance);
 
         if (AvoidSpeedFlag) {
-          Highlight(c.LblFuzzyMechanisms[2], White);
-          ShowEngine(c.LblFuzzySpeedFlag, "FUZZY SPEED");
+          if (show) {
+            Highlight(c.LblFuzzyMechanisms[2], White);
+            ShowEngine(c.LblFuzzySpeedFlag, "FUZZY SPEED");
+          }
           ControlInputs = {Theta, Distance};
           FSpeed = FuzzySystems[3].Fuzzy_System(ControlInputs);
           Robot.SetSpeed(FSpeed);
-        } else {
+        } else if (show) {
           GreyOut(c.LblFuzzySpeedFlag);
         }
       }
-    } else {
+    } else if (show) {
       c.LblObstacleAvoidanceFlag.BackColor = LightGrey;
       c.LblObstacleAvoidanceFlag.Caption.clear();
     }
 
     Robot.SetAngle(RobotAngle);
     Robot.MoveObject();
-    if (DataMonitorFlag) {
+    if (DataMonitorFlag && show) {
       UpdateDataCenter(Theta, Distance, TgtTheta, TgtDistance, FuzzyOut_ObstacleAvoidance, FuzzyOut_TargetFollowing,
                        FSpeed);
     }
@@ -232,9 +263,10 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
   }
 
   LastStep = StepQuantities{TgtDistance, Distance, TgtTheta, Theta, FuzzyOut_TargetFollowing,
-                            FuzzyOut_ObstacleAvoidance, FSpeed, steered};
+                            FuzzyOut_ObstacleAvoidance, FSpeed, steered, avoided};
 
   if (Yield()) return;
+  if (!show) return;
 
   for (auto& label : c.LblFuzzyMechanisms) label.BorderStyle = 0;
   for (auto& label : c.LblFuzzyMechanisms) label.BackColor = ButtonFace;

@@ -60,7 +60,7 @@ void Simulation::Timer1_Timer() {
       break;
   }
   if (Ending()) return;
-  if (caption) c.LblMode.Caption = caption;
+  if (caption && !Quiet) c.LblMode.Caption = caption;
 
   if (StopTimerFlag) c.Timer1.Enabled = false;
   if (!c.Timer1.Enabled) c.KeyPreview = true;

@@ -54,6 +54,7 @@ struct StepQuantities {
   Single TgtDistance = 0, Distance = 0, TgtTheta = 0, Theta = 0;
   Single FuzzyOut_TargetFollowing = 0, FuzzyOut_ObstacleAvoidance = 0, FSpeed = 0;
   bool Steered = false;  // false when the step began with StopTimerFlag set
+  bool Avoided = false;  // obstacle avoidance set the heading
 };
 
 class Simulation {
@@ -173,6 +174,9 @@ class Simulation {
   int LoadedFamm = 3;
 
   StepQuantities LastStep;
+  // Presentation off: the run step and the tick change the same state and draw, label
+  // and report nothing. For batches of episodes that nobody watches.
+  bool Quiet = false;
   // Nesting depth of passes (test loop, calibrations) currently running.
   int PassDepth = 0;
 

@@ -143,6 +143,12 @@ void RobotClass::Draw() {
   }
 }
 
+void RobotClass::Orient() {
+  Single hx, hy;
+  HeadingPoint(hx, hy);
+  UpdateOrientation(hx, hy);
+}
+
 void RobotClass::DrawSimple(Color LineColor) {
   Single hx, hy;
   HeadingPoint(hx, hy);

@@ -34,6 +34,8 @@ class RobotClass {
   void Rotate(Single Angle, Single XOffset, Single YOffset);
   void Fire();
   void Draw();
+  // What Draw does besides drawing: the heading it leaves for the next step.
+  void Orient();
   void DrawSimple(Color LineColor);
   Canvas* PicBx() const { return PicBx_; }
 
