@@ -35,6 +35,15 @@ const AlgorithmEntry* FindEntry(const std::string& name) {
   return nullptr;
 }
 
+// NLopt keeps 32 bits of its seed, and the low 32 bits of a whole number's double are
+// zero: the bits are mixed first (splitmix64's finaliser) so every seed counts.
+std::uint32_t MixSeed(double seed) {
+  std::uint64_t z = std::bit_cast<std::uint64_t>(seed);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
 // Stops the search from inside the objective; NLopt hands it back from optimize().
 struct StopSearch {};
 
@@ -96,11 +105,20 @@ TuneResult RunTune(const Design& start, const TuneSpace& space, const TuneSettin
     std::function<double(const std::vector<double>&)> Objective;
     std::exception_ptr Failure;  // NLopt would swallow it; it is thrown again after the search
   } context;
+  // Some algorithms finish filling their population after a forced stop: once stopped,
+  // every further point is refused unscored.
+  bool stopped = false;
   context.Objective = [&](const std::vector<double>& x) -> double {
-    if (result.Evaluations >= settings.Budget || cancelled()) throw StopSearch{};
+    if (stopped || result.Evaluations >= settings.Budget || cancelled()) {
+      stopped = true;
+      throw StopSearch{};
+    }
     space.Decode(x, candidate);
     std::optional<CandidateMetrics> m = evaluate(candidate);
-    if (!m) throw StopSearch{};
+    if (!m) {
+      result.Cancelled = stopped = true;
+      throw StopSearch{};
+    }
     ++result.Evaluations;
     if (m->Cost < bestCost) {
       bestCost = m->Cost;
@@ -125,7 +143,7 @@ TuneResult RunTune(const Design& start, const TuneSpace& space, const TuneSettin
       &context);
 
   // NLopt's stream is per thread; seeding it here makes the search a function of the seed.
-  nlopt::srand(static_cast<unsigned long>(std::bit_cast<std::uint64_t>(settings.Seed)));
+  nlopt::srand(static_cast<unsigned long>(MixSeed(settings.Seed)));
   std::vector<double> x = space.Encode(start);
   double value = 0;
   try {
@@ -141,10 +159,8 @@ TuneResult RunTune(const Design& start, const TuneSpace& space, const TuneSettin
                                 std::to_string(space.Size()) + " parameters: " + e.what());
   }
   if (context.Failure) std::rethrow_exception(context.Failure);
-  if (cancelled() && result.Evaluations < settings.Budget) {
-    result.Cancelled = true;
-    result.Ending = "cancelled";
-  }
+  if (cancelled() && result.Evaluations < settings.Budget) result.Cancelled = true;
+  if (result.Cancelled) result.Ending = "cancelled";
   return result;
 }
 
