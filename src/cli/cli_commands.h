@@ -4,13 +4,12 @@
 // input by throwing CLI::ValidationError (one line on standard error, status 2).
 #include <CLI/CLI.hpp>
 
+#include "cli/cli_parse.h"
+
 namespace fnav::cli {
 
 void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, demo
 void RegisterRunCommand(CLI::App& app);     // run
 void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
-
-// Parses "X,Y" into two floats; throws CLI::ValidationError naming the option.
-void ParsePoint(const std::string& option, const std::string& text, float& x, float& y);
 
 }  // namespace fnav::cli

@@ -1,6 +1,5 @@
 // test-pass and calibrate: the Test and Calibrate modes without a window, driven by
 // the same clicks a user would make, with the results printed as data.
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,54 +12,34 @@ namespace fnav::cli {
 namespace {
 
 struct PassOptions {
-  std::string Obstacle, Target;
+  Point Obstacle, Target;
   int Famm = 3;
   int Slot = -1;
 };
 
-struct Points {
-  float ObstacleX = 0, ObstacleY = 0, TargetX = 0, TargetY = 0;
-};
-
-Points ValidatePassOptions(const PassOptions& o) {
-  Points p;
-  ParsePoint("--obstacle", o.Obstacle, p.ObstacleX, p.ObstacleY);
-  ParsePoint("--target", o.Target, p.TargetX, p.TargetY);
-  if (o.Famm != 3 && o.Famm != 5)
-    throw CLI::ValidationError("--famm", "must be 3 or 5, not " + std::to_string(o.Famm));
-  return p;
-}
-
-std::string Number(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
-  return buffer;
-}
-
 void AddPointOptions(CLI::App& cmd, PassOptions& o) {
-  cmd.add_option("--obstacle", o.Obstacle, "test obstacle position X,Y in world units (world is 220 x 180)")
+  AddPointOption(cmd, "--obstacle", o.Obstacle, "test obstacle position X,Y in world units (world is 220 x 180)")
       ->required();
-  cmd.add_option("--target", o.Target, "target position X,Y in world units")->required();
-  cmd.add_option("--famm", o.Famm, "rule matrix size of the turning systems: 3 or 5")->capture_default_str();
+  AddPointOption(cmd, "--target", o.Target, "target position X,Y in world units")->required();
+  AddFammOption(cmd, o.Famm, "rule matrix size of the turning systems: 3 or 5 (default 3)");
 }
 
 // Start-up, the FAMM choice, Test mode and a left click at the obstacle point: the
 // click puts the target and the test obstacle there, marks the grid and runs a pass.
-void StartTestMode(HeadlessRig& rig, const PassOptions& o, const Points& p) {
+void StartTestMode(HeadlessRig& rig, const PassOptions& o) {
   Simulation& sim = *rig.Sim;
   sim.Form_Load();
   if (o.Famm == 5) sim.LoadFuzzySystems5X5();
   sim.mnuRunTest_Click();
-  sim.PicWorld_MouseDown(1, 0, p.ObstacleX, p.ObstacleY);
+  sim.PicWorld_MouseDown(1, 0, o.Obstacle.X, o.Obstacle.Y);
 }
 
 void RunTestPass(const PassOptions& o) {
-  const Points p = ValidatePassOptions(o);
   HeadlessRig rig(false);
   Simulation& sim = *rig.Sim;
-  StartTestMode(rig, o, p);
+  StartTestMode(rig, o);
   // A right click moves only the target, re-marks the grid and runs the pass printed.
-  sim.PicWorld_MouseDown(2, 0, p.TargetX, p.TargetY);
+  sim.PicWorld_MouseDown(2, 0, o.Target.X, o.Target.Y);
 
   std::string out = "slot,x,y,angle\n";
   for (int i = 0; i < NumTestSlots; ++i) {
@@ -71,15 +50,11 @@ void RunTestPass(const PassOptions& o) {
 }
 
 void RunCalibrate(const PassOptions& o) {
-  const Points p = ValidatePassOptions(o);
-  if (o.Slot < 0 || o.Slot >= NumTestSlots)
-    throw CLI::ValidationError("--slot", "must be 0 to " + std::to_string(NumTestSlots - 1) + ", not " +
-                                             std::to_string(o.Slot));
   HeadlessRig rig(false);
   Simulation& sim = *rig.Sim;
-  StartTestMode(rig, o, p);
+  StartTestMode(rig, o);
   sim.mnuRunCalibrate_Click();
-  sim.Target.Init(&sim.PicWorld(), p.TargetX, p.TargetY, 3.75f);
+  sim.Target.Init(&sim.PicWorld(), o.Target.X, o.Target.Y, 3.75f);
   Integer slot = Integer(o.Slot);
   sim.CalibrateRobot(slot);
 
@@ -114,7 +89,8 @@ void RegisterPassCommands(CLI::App& app) {
       "target placed at the target point, and the calibration of the given slot. Prints the five status labels' "
       "captions, RobotAngle and the slot's stored Angle as name=value lines.");
   AddPointOptions(*cal, *calOptions);
-  cal->add_option("--slot", calOptions->Slot, "test position to calibrate, 0 to 567")->required();
+  AddIntegerOption(*cal, "--slot", calOptions->Slot, 0, NumTestSlots - 1, "test position to calibrate, 0 to 567")
+      ->required();
   cal->callback([calOptions] { RunCalibrate(*calOptions); });
 }
 

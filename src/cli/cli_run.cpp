@@ -1,6 +1,5 @@
 // fuzzynav-cli run: a seeded Game run without a window, one CSV row per tick on
 // standard output and a one-line summary on standard error.
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -18,25 +17,20 @@ struct RunArguments {
   double Seed = 1;
   bool Still = false;
   int Obstacles = -1;
-  std::string Target;
+  Point Target;
   int Famm = 3;
   bool StopWhenHit = false;
 };
 
 void Run(const RunArguments& args, const CLI::App& command) {
-  if (!std::isfinite(args.Seed)) throw CLI::ValidationError("--seed", "expected a finite number");
   HeadlessRunOptions options;
   options.Ticks = args.Ticks;
   options.Seed = args.Seed;
   options.Still = args.Still;
   if (command.count("--obstacles")) options.Obstacles = static_cast<Integer>(args.Obstacles);
   if (command.count("--target")) {
-    float x = 0, y = 0;
-    ParsePoint("--target", args.Target, x, y);
-    if (!std::isfinite(x) || !std::isfinite(y))
-      throw CLI::ValidationError("--target", "expected finite numbers X,Y but got '" + args.Target + "'");
-    options.TargetX = x;
-    options.TargetY = y;
+    options.TargetX = args.Target.X;
+    options.TargetY = args.Target.Y;
   }
   options.Famm = args.Famm;
   options.StopWhenHit = args.StopWhenHit;
@@ -61,12 +55,12 @@ void Run(const RunArguments& args, const CLI::App& command) {
 void RegisterRunCommand(CLI::App& app) {
   auto args = std::make_shared<RunArguments>();
   CLI::App* run = app.add_subcommand("run", "Run the Game mode headless; one CSV row per timer tick");
-  run->add_option("--ticks", args->Ticks, "Timer ticks at most (default 2000)")->check(CLI::Range(0L, 1000000000L));
-  run->add_option("--seed", args->Seed, "Seed of the random source (default 1)");
+  AddIntegerOption(*run, "--ticks", args->Ticks, 0, 1000000000, "Timer ticks at most (default 2000)");
+  AddNumberOption(*run, "--seed", args->Seed, "Seed of the random source (default 1)");
   run->add_flag("--still", args->Still, "Keep the obstacles still");
-  run->add_option("--obstacles", args->Obstacles, "Obstacles in use, 0..78")->check(CLI::Range(0, 78));
-  run->add_option("--target", args->Target, "Target centre X,Y");
-  run->add_option("--famm", args->Famm, "Rule matrix size, 3 or 5")->check(CLI::IsMember({3, 5}));
+  AddIntegerOption(*run, "--obstacles", args->Obstacles, 0, 78, "Obstacles in use, 0..78");
+  AddPointOption(*run, "--target", args->Target, "Target centre X,Y");
+  AddFammOption(*run, args->Famm, "Rule matrix size, 3 or 5");
   run->add_flag("--stop-when-hit", args->StopWhenHit, "Stop the run when the robot hits an obstacle");
   run->callback([args, run] { Run(*args, *run); });
 }

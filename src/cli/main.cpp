@@ -3,28 +3,24 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "platform/standard_output.h"
 #include "platform/version.h"
 
-namespace fnav::cli {
+namespace {
 
-void ParsePoint(const std::string& option, const std::string& text, float& x, float& y) {
-  const auto comma = text.find(',');
-  if (comma == std::string::npos) throw CLI::ValidationError(option, "expected X,Y but got '" + text + "'");
+// Help and version texts; a failure is reported by the output's guard.
+void WriteHelp(const std::string& text) {
   try {
-    std::size_t used = 0;
-    const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
-    x = std::stof(xs, &used);
-    if (used != xs.size()) throw std::invalid_argument(xs);
-    y = std::stof(ys, &used);
-    if (used != ys.size()) throw std::invalid_argument(ys);
-  } catch (const std::logic_error&) {
-    throw CLI::ValidationError(option, "expected two numbers X,Y but got '" + text + "'");
+    std::cout << text;
+  } catch (const std::ios_base::failure&) {
   }
 }
 
-}  // namespace fnav::cli
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Standard output is the result: a write that fails is a failure of the command.
+  fnav::GuardedStandardOutput out;
   // Named here, not from argv[0], so that help and man pages show the installed name.
   CLI::App app{"fuzzynav-cli: the fuzzy navigator without its window", "fuzzynav-cli"};
   app.set_version_flag("--version", std::string("fuzzynav-cli ") + fnav::VersionText, "Print the version and exit");
@@ -45,14 +41,13 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
+    WriteHelp(app.help());
   } catch (const CLI::CallForVersion& e) {
-    std::cout << e.what() << "\n";
-    return 0;
+    WriteHelp(std::string(e.what()) + "\n");
   } catch (const CLI::CallForAllHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::All);
-    return 0;
+    WriteHelp(app.help("", CLI::AppFormatMode::All));
+  } catch (const std::ios_base::failure&) {
+    if (!out.Failed()) throw;
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     for (char& c : message)
@@ -60,5 +55,5 @@ int main(int argc, char** argv) {
     std::cerr << "fuzzynav-cli: " << message << "\n";
     return 2;
   }
-  return 0;
+  return out.Finish("fuzzynav-cli");
 }

@@ -63,6 +63,9 @@ TEST(CliFuzzyTest, SurfaceWalksAngleOuterAndDistanceInner) {
       {"surface 1 --angle=-10:10.5:3 --distance 0.1:0.3:3", 1, 3, -10, 10.5, 3, 0.1, 0.3, 3},
       {"surface 0 --famm 5 --angle 40:60:5 --distance 1000:3000:5", 0, 5, 40, 60, 5, 1000, 3000, 5},
       {"surface 3 --angle 5:5:2 --distance 7:7:2", 3, 3, 5, 5, 2, 7, 7, 2},
+      // The ends of the Single range (FLT_MAX as %.9g prints it) are numbers like any other.
+      {"surface 0 --angle=-3.40282347e+38:3.40282347e+38:3 --distance 0:3.40282347e+38:3", 0, 3, -3.40282347e+38,
+       3.40282347e+38, 3, 0, 3.40282347e+38, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -71,6 +74,7 @@ TEST(CliFuzzyTest, SurfaceWalksAngleOuterAndDistanceInner) {
     EXPECT_EQ(r.Err, "");
     const std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 1u + c.an * c.dn);
+    for (const char* bad : {"nan", "inf"}) EXPECT_EQ(r.Out.find(bad), std::string::npos) << bad;
     EXPECT_EQ(lines[0], "angle,distance,output,numerator,denominator");
     FuzzySystemArray systems;
     LoadFuzzySystems(systems);
@@ -106,7 +110,7 @@ TEST(CliFuzzyTest, HelpExplainsEveryOption) {
   const Case cases[] = {
       {"--help", {"eval", "surface", "demo"}},
       {"eval --help", {"SYSTEM", "ANGLE", "DISTANCE", "--famm"}},
-      {"surface --help", {"SYSTEM", "--angle", "--distance", "FROM:TO:COUNT", "--famm"}},
+      {"surface --help", {"SYSTEM", "--angle", "--distance", "FROM:TO:COUNT", "--famm", "at most 10000000 points"}},
       {"demo --help", {"demo"}},
   };
   for (const Case& c : cases) {
@@ -133,6 +137,12 @@ TEST(CliFuzzyTest, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"eval 0 1 2x", "DISTANCE"},
       {"eval 0 nan 1", "ANGLE"},
       {"eval 0 1 1e999", "DISTANCE"},
+      {"eval 0 1e39 1", "ANGLE: expected a number but got '1e39'"},  // beyond the Single range, as inf
+      {"eval 0 inf 1", "ANGLE: expected a number but got 'inf'"},
+      {"eval 0 1 -3.5e38", "DISTANCE"},
+      {"eval 0 '' 1", "ANGLE"},
+      {"eval '' 1 1", "SYSTEM"},
+      {"eval 0 1 1 --famm ''", "--famm"},
       {"eval 0 1", "DISTANCE"},
       {"eval", "SYSTEM"},
       {"eval 0 1 1 2", "2"},
@@ -152,6 +162,14 @@ TEST(CliFuzzyTest, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"surface --angle 0:1:2 --distance 0:1:2", "SYSTEM"},
       {"surface 7 --angle 0:1:2 --distance 0:1:2", "SYSTEM"},
       {"surface 0 --angle 0:1:2 --distance 0:1:2 --famm 9", "--famm"},
+      {"surface 0 --angle 0:1:2 --distance -1.7e308:1.7e308:3", "--distance FROM"},
+      {"surface 0 --angle 0:1e39:2 --distance 0:1:2", "--angle TO"},
+      {"surface 0 --angle 0:1:2 --distance 0:inf:2", "--distance TO"},
+      {"surface 0 --angle 0:1: --distance 0:1:2", "COUNT"},
+      {"surface 0 --angle 0:1:1000001 --distance 0:1:2", "COUNT"},
+      // Each axis within its limit, the grid beyond the limit on the points.
+      {"surface 0 --angle 0:180:1000000 --distance 0:10:1000000", "1000000000000 points"},
+      {"surface 0 --angle 0:180:10001 --distance 0:10:1000", "more than the 10000000 allowed"},
       {"demo extra", "extra"},
       {"eval 0 1 1 --bogus", "--bogus"},
   };

@@ -69,26 +69,41 @@ TEST(CliPasses, CalibrateNextToTheObstacleAvoidsIt) {
 }
 
 TEST(CliPasses, BadOptionsFailWithStatus2AndNoOutput) {
-  const char* cases[] = {
-      "test-pass --target 120,90",
-      "test-pass --obstacle 123,45",
-      "test-pass --obstacle 123 --target 120,90",
-      "test-pass --obstacle 123,abc --target 120,90",
-      "test-pass --obstacle 123,45 --target ,90",
-      "test-pass --obstacle 123,45 --target 120,90 --famm 4",
-      "test-pass --obstacle 123,45 --target 120,90 --famm x",
-      "calibrate --obstacle 123,45 --target 120,90",
-      "calibrate --obstacle 123,45 --target 120,90 --slot 568",
-      "calibrate --obstacle 123,45 --target 120,90 --slot -1",
-      "calibrate --obstacle 1,2,3 --target 120,90 --slot 3",
-      "calibrate --obstacle 123,45 --target 120,90 --slot 3 --famm 7",
+  struct Case {
+    const char* args;
+    const char* names;  // the error line mentions this
   };
-  for (const char* args : cases) {
-    SCOPED_TRACE(args);
-    const CliResult r = RunCli(args);
+  const Case cases[] = {
+      {"test-pass --target 120,90", "--obstacle"},
+      {"test-pass --obstacle 123,45", "--target"},
+      {"test-pass --obstacle 123 --target 120,90", "--obstacle"},
+      {"test-pass --obstacle 123,abc --target 120,90", "--obstacle"},
+      {"test-pass --obstacle 123,45 --target ,90", "--target"},
+      {"test-pass --obstacle 123,45 --target 120,90 --famm 4", "--famm"},
+      {"test-pass --obstacle 123,45 --target 120,90 --famm x", "--famm"},
+      {"test-pass --obstacle 123,45 --target 120,90 --famm ''", "--famm"},
+      {"test-pass --obstacle 50,50 --target nan,nan", "--target: expected finite numbers X,Y"},
+      {"test-pass --obstacle 50,50 --target 5,-infinity", "--target: expected finite numbers X,Y"},
+      {"test-pass --obstacle inf,50 --target 120,90", "--obstacle: expected finite numbers X,Y"},
+      {"test-pass --obstacle 1e39,50 --target 120,90", "--obstacle: expected finite numbers X,Y"},
+      {"calibrate --obstacle 123,45 --target 120,90", "--slot"},
+      {"calibrate --obstacle 123,45 --target 120,90 --slot 568", "--slot"},
+      {"calibrate --obstacle 123,45 --target 120,90 --slot -1", "--slot"},
+      {"calibrate --obstacle 123,45 --target 120,90 --slot ''", "--slot"},
+      {"calibrate --obstacle 123,45 --target 120,90 --slot 2.5", "--slot"},
+      {"calibrate --obstacle 1,2,3 --target 120,90 --slot 3", "--obstacle"},
+      {"calibrate --obstacle 123,45 --target 120,90 --slot 3 --famm 7", "--famm"},
+      {"calibrate --obstacle 50,50 --target nan,nan --slot 3", "--target: expected finite numbers X,Y"},
+      {"calibrate --obstacle 50,50 --target 1,2 --slot 3 --slot 4", "--slot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult r = RunCli(c.args);
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(Lines(r.Err).size(), 1u) << r.Err;
+    const auto lines = Lines(r.Err);
+    ASSERT_EQ(lines.size(), 1u) << r.Err;
+    EXPECT_NE(lines[0].find(c.names), std::string::npos) << lines[0];
   }
 }
 

@@ -25,6 +25,9 @@ TEST(CliRun, BadOptionsFailWithOneLineAndStatus2) {
       "--obstacles 79", "--obstacles -1", "--obstacles many", "--famm 4",      "--target 1",
       "--target a,b",   "--target 3,",    "--target nan,5",   "--ticks -1",    "--ticks lots",
       "--seed nan",     "--no-such-option",
+      // An empty value is no number, not 0.
+      "--seed ''", "--famm ''", "--ticks ''", "--obstacles ''", "--target ''",
+      "--target 1e39,5", "--target 5,-inf", "--seed 1e999", "--ticks 2.5", "--ticks 5 --ticks 6",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);

@@ -38,6 +38,27 @@ CliResult RunCli(const std::string& args) {
   return r;
 }
 
+CliResult RunCliInto(const std::string& args, const std::string& sink, bool ignoreSigpipe, int seconds) {
+  static std::atomic<int> calls{0};
+  const std::string stem = ::testing::TempDir() + "fuzzynav_cli_into_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(calls++);
+  const std::string err = stem + ".err", status = stem + ".status", script = stem + ".sh";
+  {
+    // A script file, so that the trap and the pipeline are read by sh as written.
+    std::ofstream s(script);
+    if (ignoreSigpipe) s << "trap '' PIPE\n";
+    s << "{ timeout " << seconds << " '" << FUZZYNAV_CLI_PATH << "' " << args << " 2>'" << err << "'; echo $? >'"
+      << status << "'; } " << sink << "\n";
+  }
+  const std::string command = "sh '" + script + "'";
+  (void)std::system(command.c_str());
+  CliResult r;
+  std::istringstream(ReadFile(status)) >> r.Status;
+  r.Err = ReadFile(err);
+  for (const std::string& f : {err, status, script}) std::remove(f.c_str());
+  return r;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -13,6 +13,12 @@ struct CliResult {
 // `args` is appended to the program's path as a shell command line.
 CliResult RunCli(const std::string& args);
 
+// Runs `args` with standard output sent to `sink`, shell text such as ">/dev/full",
+// ">&-" or "| head -c 1 >/dev/null"; with `ignoreSigpipe` the program starts with
+// SIGPIPE ignored. Out stays empty; a program still running after `seconds` is
+// stopped and reports status 124.
+CliResult RunCliInto(const std::string& args, const std::string& sink, bool ignoreSigpipe, int seconds = 60);
+
 // The text's lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
