@@ -28,6 +28,7 @@ TEST(CliOutput, AFailedWriteIsOneLineWithTheReasonAndStatusOne) {
       {"calibrate --obstacle 123,45 --target 120,90 --slot 3", ">&-", "Bad file descriptor"},
       {"--help", ">/dev/full", "No space left on device"},
       {"run --help", ">&-", "Bad file descriptor"},
+      {"--version", ">/dev/full", "No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args) + " " + c.sink);
