@@ -7,6 +7,7 @@ namespace fnav {
 
 namespace {
 constexpr std::uint64_t Modulus = 1u << 24;
+constexpr std::uint64_t Mask = Modulus - 1;
 }
 
 Single LcgRandom::Rnd() {
@@ -26,7 +27,16 @@ void LcgRandom::Randomize(double seed) {
   bits ^= bits >> 33;
   bits *= 0xC4CEB9FE1A85EC53ull;
   bits ^= bits >> 33;
-  state_ = static_cast<std::uint32_t>(bits % Modulus);
+  // The seed is combined with the state rather than put in its place: generators
+  // re-seeded from one clock reading keep apart. For a given seed the step is a
+  // bijection of the 24-bit state, so different states always stay different.
+  std::uint64_t x = (state_ ^ bits) & Mask;
+  x ^= x >> 12;
+  x = (x * 0x2C1B3Du) & Mask;
+  x ^= x >> 11;
+  x = (x * 0x297A2Du) & Mask;
+  x ^= x >> 13;
+  state_ = static_cast<std::uint32_t>(x);
 }
 
 }  // namespace fnav

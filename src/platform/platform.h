@@ -21,6 +21,7 @@ class RandomSource {
   virtual ~RandomSource() = default;
   // Uniform in [0, 1).
   virtual Single Rnd() = 0;
+  // Stirs the seed into the current state; the same state and seed give the same result.
   virtual void Randomize(double seed) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,25 +61,46 @@ std::vector<Single> Draws(LcgRandom& rnd, int n) {
   return v;
 }
 
-TEST(LcgRandom, RandomizeDependsOnlyOnTheSeed) {
-  LcgRandom a(1), b(999999);
-  a.Rnd();
+TEST(LcgRandom, RandomizeStirsTheSeedIntoTheState) {
+  // The same state and seed repeat: seeded runs stay reproducible.
+  LcgRandom a(4242), again(4242);
   a.Randomize(43200.1f);
+  again.Randomize(43200.1f);
+  EXPECT_EQ(a.State(), again.State());
+  EXPECT_EQ(Draws(a, 5), Draws(again, 5));
+
+  // Generators that differ before one clock reading still differ after it.
+  LcgRandom b(4243);
   b.Randomize(43200.1f);
-  EXPECT_EQ(a.State(), b.State());
-  EXPECT_EQ(Draws(a, 5), Draws(b, 5));
+  LcgRandom a2(4242);
+  a2.Randomize(43200.1f);
+  EXPECT_NE(a2.State(), b.State());
+  EXPECT_NE(Draws(a2, 5), Draws(b, 5));
 
   // Seeds a tenth of a second apart must not start alike.
-  LcgRandom c(1);
+  LcgRandom c(1), d(1);
   c.Randomize(43200.2f);
-  b.Randomize(43200.1f);
-  EXPECT_NE(c.State(), b.State());
-  EXPECT_NE(Draws(c, 5), Draws(b, 5));
+  d.Randomize(43200.1f);
+  EXPECT_NE(c.State(), d.State());
+  EXPECT_NE(Draws(c, 5), Draws(d, 5));
 
-  LcgRandom zero(1), negativeZero(2);
+  LcgRandom zero(1), negativeZero(1);
   zero.Randomize(0.0);
   negativeZero.Randomize(-0.0);
   EXPECT_EQ(zero.State(), negativeZero.State());
+}
+
+TEST(LcgRandom, ForOneSeedNoTwoStatesMeet) {
+  // Every 24-bit state re-seeded from one value lands on its own state, so no two
+  // generators are ever folded into one by a shared seed.
+  std::vector<bool> seen(1u << 24);
+  for (std::uint32_t s = 0; s < (1u << 24); ++s) {
+    LcgRandom rnd(s);
+    rnd.Randomize(61234.5f);
+    ASSERT_LT(rnd.State(), 1u << 24);
+    ASSERT_FALSE(seen[rnd.State()]) << "state " << s;
+    seen[rnd.State()] = true;
+  }
 }
 
 TEST(HeadlessEventLoop, DoEventsRunsPostedActionsOnceThenOnYield) {

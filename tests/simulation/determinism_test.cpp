@@ -54,8 +54,8 @@ TEST(Determinism, PinnedTrajectories) {
   HeadlessRunOptions standard;
   standard.Ticks = 200;
   const Case cases[] = {
-      {"standard world, seed 1", standard, 6, 3896332498327800033ull},
-      {"wandering, seed 1", Wandering(1), 200, 11076582524942871224ull},
+      {"standard world, seed 1", standard, 6, 5034798343291717419ull},
+      {"wandering, seed 1", Wandering(1), 200, 3989047145964693553ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/headless.h"
 #include "world/geometry.h"
@@ -164,7 +167,7 @@ TEST_F(ObstacleTest, TurnsOnlyWhileTheClockIsBeforeTheTurningTime) {
   EXPECT_EQ(random.Draws, 4);
 }
 
-TEST_F(ObstacleTest, TheReseedTiesTheTurnToTheClock) {
+TEST_F(ObstacleTest, TheReseedTiesTheTurnToTheClockAndTheState) {
   auto turned = [&](std::uint32_t state, double now) {
     LcgRandom rnd(state);
     ObstacleClass obstacle(WorldContext{&rnd, &clock, nullptr});
@@ -176,14 +179,43 @@ TEST_F(ObstacleTest, TheReseedTiesTheTurnToTheClock) {
     return obstacle;
   };
   const ObstacleClass a = turned(1, 1000.5), b = turned(777777, 1000.5), c = turned(1, 1000.75);
-  // Only r1 comes from before the re-seed: with the same clock the rest agrees.
-  EXPECT_FLOAT_EQ(a.NextTurnTime(), b.NextTurnTime());
+  // The same clock reading does not make two generators draw alike after the re-seed.
+  EXPECT_NE(a.NextTurnTime(), b.NextTurnTime());
   EXPECT_NE(a.HeadingAngle(), b.HeadingAngle());
-  EXPECT_LE(std::fabs(a.HeadingAngle() - b.HeadingAngle()), 7.0);
   // Another clock, another turn.
   EXPECT_NE(a.NextTurnTime(), c.NextTurnTime());
   const ObstacleClass again = turned(1, 1000.5);
   EXPECT_DOUBLE_EQ(a.HeadingAngle(), again.HeadingAngle());
+  EXPECT_FLOAT_EQ(a.NextTurnTime(), again.NextTurnTime());
+}
+
+TEST_F(ObstacleTest, ObstaclesMovedAtOneClockReadingTurnApart) {
+  // One tick moves every obstacle with the same clock reading and one shared generator.
+  LcgRandom rnd(12345);
+  std::vector<ObstacleClass> obstacles(17, ObstacleClass(WorldContext{&rnd, &clock, nullptr}));
+  clock.Set(1000);
+  for (ObstacleClass& o : obstacles) {
+    o.Init(&world, 100, 90, 4, false, true);
+    o.SetMotion(0, 0);
+  }
+  std::vector<double> turns;
+  std::vector<Single> nextTurns;
+  for (int tick = 0; tick < 3; ++tick) {
+    clock.Set(1000.25 + tick * 0.05);
+    turns.clear();
+    nextTurns.clear();
+    for (ObstacleClass& o : obstacles) {
+      const double before = o.HeadingAngle();
+      o.Move(world);
+      turns.push_back(o.HeadingAngle() - before);
+      nextTurns.push_back(o.NextTurnTime());
+    }
+    SCOPED_TRACE(tick);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_EQ(std::adjacent_find(turns.begin(), turns.end()), turns.end());
+    std::sort(nextTurns.begin(), nextTurns.end());
+    EXPECT_EQ(std::adjacent_find(nextTurns.begin(), nextTurns.end()), nextTurns.end());
+  }
 }
 
 TEST(ObstacleWithoutPlatform, NoClockOrRandomMeansNoTurn) {
