@@ -47,4 +47,14 @@ void DataMonitor::UpdateDataCenter(Single Theta, Single Distance, Single TgtThet
   }
 }
 
+void DataMonitor::ShowNoObstacle() {
+  controls_.LblObstacleAngle.Caption = "none";
+  controls_.LblObstacleDistance.Caption = "none";
+  for (const auto* group : {&bars_.PicObstacleAngle, &bars_.PicObstacleDistance}) {
+    for (Canvas* bar : *group) {
+      if (bar != nullptr) bar->Cls();
+    }
+  }
+}
+
 }  // namespace fnav

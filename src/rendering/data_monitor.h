@@ -20,6 +20,9 @@ class DataMonitor {
   void InitDataCenter();
   void UpdateDataCenter(Single Theta, Single Distance, Single TgtTheta, Single TgtDistance,
                         Single FuzzyOut_ObstacleAvoidance, Single FuzzyOut_TargetFollowing, Single FSpeed);
+  // The obstacle frame after an update in a world with no obstacle in use: no numbers,
+  // empty bars.
+  void ShowNoObstacle();
 
  private:
   MainControls& controls_;

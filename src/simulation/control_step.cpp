@@ -130,7 +130,10 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
   if (!StopTimerFlag && !Obstacle.empty()) {
     steered = true;
     FindNearestObstacle(CInt(Robot.GetX()), CInt(Robot.GetY()), NearestObstacleIndex);
-    {
+    // With no obstacle in use there is nothing to measure, avoid or hit: the hidden
+    // Obstacle(0) must not steer the robot. Nothing is nearer than the world is wide.
+    const bool obstacleInUse = ObstaclesInUse() > 0;
+    if (obstacleInUse) {
       const ObstacleClass& nearest = Obstacle[static_cast<std::size_t>(NearestObstacleIndex)];
       if (show) {
         world.SetForeColor(Green);
@@ -138,6 +141,8 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
       }
       Distance = Robot.GetDistanceFromObstacle(nearest.GetX(), nearest.GetY());
       ObstacleDirection = nearest.GetAngle(Robot.GetX(), Robot.GetY()) * 180.0 / PiConst;
+    } else {
+      Distance = world.ScaleWidth();
     }
 
     if (CandidateWaypointsFlag && show) DrawAllCandidateWaypoints();
@@ -145,7 +150,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     const Single OldRobotAngle = RobotAngle;
 
     // Target following, unless an obstacle is very near or dead ahead to the east.
-    if (Distance > ToSingle(9.25) && ObstacleDirection > 0.4 && TargetFollowingFlag) {
+    if ((!obstacleInUse || (Distance > ToSingle(9.25) && ObstacleDirection > 0.4)) && TargetFollowingFlag) {
       if (show) {
         Highlight(c.LblFuzzyMechanisms[1], RGB(255, 0, 0));
         c.LblTargetFollowingFlag.BackColor = Yellow;
@@ -187,13 +192,13 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
       GreyOut(c.LblTargetFollowingFlag);
     }
 
-    {
+    if (obstacleInUse) {
       const Turn turn = ShortestTurn(static_cast<double>(RobotHeading) - ObstacleDirection);
       Theta = turn.Magnitude;
       ObstacleOnRight = turn.Side;
     }
 
-    if (StopWhenHitFlag && Distance <= ToSingle(4.0)) {
+    if (obstacleInUse && StopWhenHitFlag && Distance <= ToSingle(4.0)) {
       platform_.Alerts.Beep();
       StopTimerFlag = true;
       if (show) {
@@ -211,7 +216,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     }
 
     // Obstacle avoidance overrides this step's turn towards the target.
-    if (Distance < static_cast<Single>(MaxDistFrmObstacles) && Distance < TgtDistance) {
+    if (obstacleInUse && Distance < static_cast<Single>(MaxDistFrmObstacles) && Distance < TgtDistance) {
       if (ObstacleAvoidanceFlag) {
         avoided = true;
         if (show) {
@@ -258,6 +263,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     if (DataMonitorFlag && show) {
       UpdateDataCenter(Theta, Distance, TgtTheta, TgtDistance, FuzzyOut_ObstacleAvoidance, FuzzyOut_TargetFollowing,
                        FSpeed);
+      if (!obstacleInUse) monitor_.ShowNoObstacle();
     }
     if (TgtDistance < ToSingle(7.28)) StopTimerFlag = true;  // arrived
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "simulation/headless_rig.h"
@@ -441,6 +442,74 @@ TEST(FindNearestObstacle, PicksTheFirstOfTheNearest) {
     s.sim.FindNearestObstacle(10, 10, index);
     EXPECT_EQ(index, c.expected);
   }
+}
+
+TEST(ControlStep, WithNoObstacleInUseTheHiddenOneIsNeitherAvoidedNorHit) {
+  // Obstacle(0) stays where it was when the count drops to 0: neither drawn nor moved,
+  // it must not steer. Each row also runs with the obstacle in use, to show the spot matters.
+  struct Case {
+    const char* name;
+    Single ox, oy;
+    bool hitInUse, avoidingInUse, followingInUse;
+  };
+  const Case cases[] = {
+      {"touching the robot", 96, 90, true, true, false},
+      {"within the avoidance range", 108, 80, false, true, true},
+      {"straight east, blocking target following", 130, 90, false, false, false},
+  };
+  for (const Case& c : cases) {
+    for (int inUse : {1, 0}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", obstacles in use " << inUse);
+      Scene s;
+      s.PlaceObstacle(c.ox, c.oy);
+      s.sim.NumOfObstacles = static_cast<Integer>(inUse);
+      s.sim.StopWhenHitFlag = true;
+      s.rig.Loop.OnWait = [&] { s.sim.Form_KeyDown(vk::P, 0); };
+      s.Step();
+      const bool any = inUse > 0;
+      EXPECT_EQ(s.rig.Alerts.Beeps, any && c.hitInUse ? 1 : 0);
+      EXPECT_EQ(s.sim.Controls.LblRobotStatus.Visible, any && c.hitInUse);
+      EXPECT_EQ(s.Avoiding(), any && c.avoidingInUse);
+      EXPECT_EQ(s.Following(), !any || c.followingInUse);
+      if (any) continue;
+      EXPECT_EQ(s.sim.LastStep.FuzzyOut_ObstacleAvoidance, 0);
+      EXPECT_EQ(s.sim.LastStep.Theta, 0);
+      EXPECT_EQ(s.sim.LastStep.Distance, s.sim.PicWorld().ScaleWidth());  // nothing nearer
+      EXPECT_FALSE(s.sim.StopTimerFlag);
+      for (const auto& l : s.world.Of(Op::Line)) EXPECT_NE(l.LineColor, RGB(0, 255, 0)) << "obstacle line";
+      // The monitor says there is nothing, rather than measuring the hidden obstacle.
+      EXPECT_EQ(s.sim.Controls.LblObstacleAngle.Caption, "none");
+      EXPECT_EQ(s.sim.Controls.LblObstacleDistance.Caption, "none");
+      for (int group : {0, 1}) {
+        for (int i = 0; i < 3; ++i) {
+          const auto& records = static_cast<RecordingCanvas&>(s.rig.Bar(group, i)).Records;
+          ASSERT_FALSE(records.empty());
+          EXPECT_EQ(records.back().Kind, Op::Clear) << "group " << group << " bar " << i;
+        }
+      }
+      EXPECT_NE(s.sim.Controls.LblTargetDistance.Caption, "none");
+    }
+  }
+}
+
+TEST(ControlStep, WithNoObstacleInUseWhereTheHiddenOneWaitsDoesNotMatter) {
+  // The robot steers as in an empty world: a run past Obstacle(0) on its way to the
+  // target and a run with it out of the world take the same path.
+  auto path = [](Single ox, Single oy) {
+    Scene s;
+    s.sim.PauseFlag = false;
+    s.sim.NumOfObstacles = 0;
+    s.sim.StopWhenHitFlag = true;
+    s.PlaceObstacle(ox, oy);
+    s.PlaceTarget(180, 60);
+    s.sim.mnuRunGame_Click();
+    std::vector<std::array<Single, 2>> points;
+    for (int tick = 0; tick < 200 && s.rig.Tick(); ++tick) points.push_back({s.sim.Robot.GetX(), s.sim.Robot.GetY()});
+    EXPECT_EQ(s.rig.Alerts.Beeps, 0);
+    EXPECT_LT(s.sim.LastStep.TgtDistance, ToSingle(7.28));
+    return points;
+  };
+  EXPECT_EQ(path(125, 82), path(-500, -500));
 }
 
 TEST(ControlStep, ACountBeyondTheObstaclesCreatedIsNotReadPast) {
