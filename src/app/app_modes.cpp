@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <string>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -42,16 +46,28 @@ void Trigger(MainWindow& window, const char* action) {
 
 }  // namespace
 
-int TakeScreenshot(MainWindow& window, const QString& file, int ticks) {
+int TakeScreenshot(MainWindow& window, const QString& file, const QByteArray& format, int ticks) {
   window.Sim().mnuRunGame_Click();
   window.Mirror();
   for (int i = 0; i < ticks; ++i) window.Tick();  // a stopped timer makes it a no-op
-  const QPixmap picture = window.grab();
-  if (!picture.save(file, "PNG")) {
-    std::fprintf(stderr, "fuzzynav: cannot write the picture to '%s'\n", file.toLocal8Bit().constData());
-    return 1;
+  const QImage picture = window.grab().toImage();
+  QSaveFile out(file);
+  QString reason;
+  if (!out.open(QIODevice::WriteOnly)) {
+    reason = out.errorString();
+  } else {
+    QImageWriter writer(&out, format);
+    if (!writer.write(picture)) {
+      reason = writer.errorString();
+      out.cancelWriting();
+    } else if (!out.commit()) {
+      reason = out.errorString();
+    }
   }
-  return 0;
+  if (reason.isEmpty()) return 0;
+  std::fprintf(stderr, "fuzzynav: cannot write the picture to '%s': %s\n", file.toLocal8Bit().constData(),
+               reason.toLocal8Bit().constData());
+  return 1;
 }
 
 int MeasureTicks(MainWindow& window, double seconds) {
@@ -73,10 +89,12 @@ int MeasureTicks(MainWindow& window, double seconds) {
   QApplication::exec();
   const double elapsed = clock.nsecsElapsed() / 1e9;
   const long ticks = window.TicksRun() - before;
-  std::printf("ticks=%ld seconds=%.3f ticks_per_second=%.1f peak_rss_mb=%.1f world=%dx%d\n", ticks, elapsed,
-              ticks / elapsed, PeakResidentMegabytes(), window.WorldCanvas().PixelWidth(),
-              window.WorldCanvas().PixelHeight());
+  char line[200];
+  std::snprintf(line, sizeof line, "ticks=%ld seconds=%.3f ticks_per_second=%.1f peak_rss_mb=%.1f world=%dx%d\n", ticks,
+                elapsed, ticks / elapsed, PeakResidentMegabytes(), window.WorldCanvas().PixelWidth(),
+                window.WorldCanvas().PixelHeight());
   window.AfterTick = nullptr;
+  std::cout << line;  // a failed write is the caller's to report
   return 0;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The desktop program's non-interactive modes: a picture of the running simulator,
 // a measurement of the sustained tick rate, and scripted sessions used by the tests.
+#include <QByteArray>
 #include <QString>
 
 namespace fnav::qt {
 
 class MainWindow;
 
-// Chooses Game, runs `ticks` timer ticks as fast as possible and saves the window as
-// a PNG. Returns the exit status; reports a failure on standard error.
-int TakeScreenshot(MainWindow& window, const QString& file, int ticks);
+// Chooses Game, runs `ticks` timer ticks as fast as possible and saves the window in
+// `format` (PNG, JPEG, BMP), whole or not at all. Returns the exit status; reports a
+// failure on standard error.
+int TakeScreenshot(MainWindow& window, const QString& file, const QByteArray& format, int ticks);
 
 // Runs Game at a 1 ms interval in the real event loop for `seconds` and prints the
 // ticks per second and the peak resident memory.

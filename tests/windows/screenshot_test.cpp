@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,25 +55,74 @@ TEST(ScreenshotTest, SavesTheWholeWindowWithTheWorldAndTheTarget) {
 
 TEST(ScreenshotTest, ABadRequestFailsWithOneLineOnStandardError) {
   QTemporaryDir dir;
+  const QString shot = dir.filePath("a.png");
   const struct {
     const char* name;
     QStringList arguments;
+    int status;
+    const char* says;  // the line contains this
   } cases[] = {
-      {"negative ticks", {"--screenshot", dir.filePath("a.png"), "--ticks", "-3"}},
-      {"ticks not a number", {"--screenshot", dir.filePath("a.png"), "--ticks", "many"}},
-      {"unwritable file", {"--screenshot", dir.filePath("no/such/dir/a.png"), "--ticks", "1"}},
-      {"unknown option", {"--screenshots", dir.filePath("a.png")}},
+      {"negative ticks", {"--screenshot", shot, "--ticks", "-3"}, 2, "--ticks"},
+      {"ticks not a number", {"--screenshot", shot, "--ticks", "many"}, 2, "--ticks"},
+      {"unwritable file", {"--screenshot", dir.filePath("no/such/dir/a.png"), "--ticks", "1"}, 1, "no/such/dir"},
+      {"unknown option", {"--screenshots", shot}, 2, "screenshots"},
+      {"two pictures", {"--screenshot", shot, "--screenshot", dir.filePath("b.png")}, 2, "--screenshot given more"},
+      {"ticks twice", {"--screenshot", shot, "--ticks", "1", "--ticks", "2"}, 2, "--ticks given more"},
+      {"picture and measurement", {"--screenshot", shot, "--measure-ticks", "1"}, 2, "cannot be used together"},
+      {"measurement and script", {"--measure-ticks", "1", "--script", "bogus"}, 2, "cannot be used together"},
+      {"ticks without a picture", {"--ticks", "5"}, 2, "--ticks needs --screenshot"},
+      {"ticks with a measurement", {"--measure-ticks", "1", "--ticks", "5"}, 2, "--ticks needs --screenshot"},
+      {"unknown script", {"--script", "bogus"}, 2, "unknown script 'bogus'"},
+      {"a format Qt will not be asked for", {"--screenshot", dir.filePath("a.gif")}, 2, "a.gif"},
+      {"no extension", {"--screenshot", dir.filePath("a")}, 2, ".png, .jpg"},
+      // Seconds the timer cannot hold would never end the measurement.
+      {"infinite seconds", {"--measure-ticks", "inf"}, 2, "--measure-ticks"},
+      {"seconds beyond an int of ms", {"--measure-ticks", "2147484"}, 2, "--measure-ticks"},
+      {"seconds beyond a double", {"--measure-ticks", "1e300"}, 2, "--measure-ticks"},
+      {"more than a day", {"--measure-ticks", "86401"}, 2, "--measure-ticks"},
+      {"no seconds", {"--measure-ticks", ""}, 2, "--measure-ticks"},
+      {"zero seconds", {"--measure-ticks", "0"}, 2, "--measure-ticks"},
+      {"not a number of seconds", {"--measure-ticks", "nan"}, 2, "--measure-ticks"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QProcess app;
     app.start(FUZZYNAV_APP_PATH, c.arguments);
     ASSERT_TRUE(app.waitForFinished(15000));
-    EXPECT_NE(app.exitCode(), 0);
+    EXPECT_EQ(app.exitCode(), c.status);
     const QList<QByteArray> lines = app.readAllStandardError().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith("fuzzynav: ")) << lines[0].toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath("a.png")));
+    EXPECT_TRUE(lines[0].contains(c.says)) << lines[0].toStdString();
+    EXPECT_TRUE(app.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no picture is written";
+  }
+}
+
+TEST(ScreenshotTest, WritesTheFormatTheNameAsksFor) {
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray magic;
+  } cases[] = {
+      {"shot.png", "\x89PNG\r\n"},
+      {"shot.jpg", "\xFF\xD8\xFF"},
+      {"shot.JPEG", "\xFF\xD8\xFF"},
+      {"shot.bmp", "BM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = dir.filePath(c.name);
+    QProcess app;
+    app.start(FUZZYNAV_APP_PATH, {"--screenshot", file, "--ticks", "0"});
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.read(c.magic.size()), c.magic);
+    in.close();
+    MainWindow reference;
+    EXPECT_EQ(QImage(file).size(), reference.size());
   }
 }
 
