@@ -11,5 +11,6 @@ namespace fnav::cli {
 void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, demo
 void RegisterRunCommand(CLI::App& app);     // run
 void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
+void RegisterDesignCommands(CLI::App& app); // design, export
 
 }  // namespace fnav::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_design_options.h"
 #include "knowledge/navigator_systems.h"
 
 namespace fnav::cli {
@@ -21,6 +22,7 @@ struct FuzzyArgs {
   std::string System, Angle, Distance;
   std::string AngleRange, DistanceRange;
   std::string Famm = "3";
+  DesignOptions Design;
 };
 
 int ParseSystem(const std::string& text) {
@@ -31,7 +33,9 @@ int ParseSystem(const std::string& text) {
 }
 
 // The systems as the program has them at start-up, or after choosing the 5x5 FAMM.
-std::unique_ptr<FuzzySystemArray> LoadSystems(int famm) {
+std::unique_ptr<FuzzySystemArray> LoadSystems(int famm, DesignOptions design = {}) {
+  design.Famm = famm;
+  if (HasDesignFiles(design)) return std::make_unique<FuzzySystemArray>(LoadDesign(design).Systems);
   auto systems = std::make_unique<FuzzySystemArray>();
   LoadFuzzySystems(*systems);
   if (famm == 5) LoadFuzzySystems5X5(*systems);
@@ -50,7 +54,7 @@ void RunEval(const FuzzyArgs& a) {
   const Single angle = ParseSingle("ANGLE", a.Angle);
   const Single distance = ParseSingle("DISTANCE", a.Distance);
   const int famm = ParseFamm("--famm", a.Famm);
-  auto systems = LoadSystems(famm);
+  auto systems = LoadSystems(famm, a.Design);
   PrintEvaluation((*systems)[k], angle, distance, "output=%.9g numerator=%.9g denominator=%.9g\n");
 }
 
@@ -62,7 +66,7 @@ void RunSurface(const FuzzyArgs& a) {
     throw CLI::ValidationError("--angle, --distance", "the grid has " + std::to_string(angles.Count * distances.Count) +
                                                           " points, more than the " + std::to_string(MaxGridPoints) + " allowed");
   const int famm = ParseFamm("--famm", a.Famm);
-  auto systems = LoadSystems(famm);
+  auto systems = LoadSystems(famm, a.Design);
   FuzzyClass& system = (*systems)[k];
   Print("angle,distance,output,numerator,denominator\n");
   for (long i = 0; i < angles.Count; ++i) {
@@ -132,6 +136,7 @@ void RegisterFuzzyCommands(CLI::App& app) {
   eval->add_option("ANGLE", args->Angle, "the X axis input: angle in degrees")->required();
   eval->add_option("DISTANCE", args->Distance, "the Y axis input: distance in world units")->required();
   eval->add_option("--famm", args->Famm, fammHelp);
+  AddDesignOptions(eval, args->Design, false);
   eval->callback([args] { RunEval(*args); });
 
   CLI::App* surface =
@@ -146,6 +151,7 @@ void RegisterFuzzyCommands(CLI::App& app) {
                       "at most " + std::to_string(MaxGridPoints) + " points")
       ->required();
   surface->add_option("--famm", args->Famm, fammHelp);
+  AddDesignOptions(surface, args->Design, false);
   surface->callback([args] { RunSurface(*args); });
 
   CLI::App* demo = app.add_subcommand("demo", "Show the four systems on a few inputs and the obstacle system's surface");

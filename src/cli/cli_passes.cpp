@@ -2,9 +2,11 @@
 // the same clicks a user would make, with the results printed as data.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_design_options.h"
 #include "simulation/headless_rig.h"
 
 namespace fnav::cli {
@@ -15,6 +17,7 @@ struct PassOptions {
   Point Obstacle, Target;
   int Famm = 3;
   int Slot = -1;
+  DesignOptions Design;
 };
 
 void AddPointOptions(CLI::App& cmd, PassOptions& o) {
@@ -22,14 +25,22 @@ void AddPointOptions(CLI::App& cmd, PassOptions& o) {
       ->required();
   AddPointOption(cmd, "--target", o.Target, "target position X,Y in world units")->required();
   AddFammOption(cmd, o.Famm, "rule matrix size of the turning systems: 3 or 5 (default 3)");
+  AddDesignOptions(&cmd, o.Design, false);
 }
 
 // Start-up, the FAMM choice, Test mode and a left click at the obstacle point: the
 // click puts the target and the test obstacle there, marks the grid and runs a pass.
 void StartTestMode(HeadlessRig& rig, const PassOptions& o) {
   Simulation& sim = *rig.Sim;
+  std::optional<Design> chosen;
+  if (HasDesignFiles(o.Design)) {
+    DesignOptions design = o.Design;
+    design.Famm = o.Famm;
+    chosen = LoadDesign(design);  // before anything is printed
+  }
   sim.Form_Load();
   if (o.Famm == 5) sim.LoadFuzzySystems5X5();
+  if (chosen) sim.ApplyDesign(*chosen);
   sim.mnuRunTest_Click();
   sim.PicWorld_MouseDown(1, 0, o.Obstacle.X, o.Obstacle.Y);
 }

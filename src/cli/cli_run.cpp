@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_design_options.h"
 #include "simulation/headless_run.h"
 
 namespace fnav::cli {
@@ -20,6 +22,7 @@ struct RunArguments {
   Point Target;
   int Famm = 3;
   bool StopWhenHit = false;
+  DesignOptions Design;
 };
 
 void Run(const RunArguments& args, const CLI::App& command) {
@@ -33,6 +36,13 @@ void Run(const RunArguments& args, const CLI::App& command) {
     options.TargetY = args.Target.Y;
   }
   options.Famm = args.Famm;
+  std::optional<Design> chosen;
+  if (HasDesignFiles(args.Design)) {
+    DesignOptions design = args.Design;
+    design.Famm = args.Famm;
+    chosen = LoadDesign(design);
+    options.Navigator = &*chosen;
+  }
   options.StopWhenHit = args.StopWhenHit;
 
   const HeadlessRunSummary summary = RunHeadless(options, std::cout);
@@ -62,6 +72,7 @@ void RegisterRunCommand(CLI::App& app) {
   AddPointOption(*run, "--target", args->Target, "Target centre X,Y");
   AddFammOption(*run, args->Famm, "Rule matrix size, 3 or 5");
   run->add_flag("--stop-when-hit", args->StopWhenHit, "Stop the run when the robot hits an obstacle");
+  AddDesignOptions(run, args->Design, false);
   run->callback([args, run] { Run(*args, *run); });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "design/system_spec.h"
 #include "platform/standard_output.h"
 #include "platform/version.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   fnav::cli::RegisterFuzzyCommands(app);
   fnav::cli::RegisterRunCommand(app);
   fnav::cli::RegisterPassCommands(app);
+  fnav::cli::RegisterDesignCommands(app);
   // CLI11 would only say that a command is required; name the one it did not know.
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     WriteHelp(app.help("", CLI::AppFormatMode::All));
   } catch (const std::ios_base::failure&) {
     if (!out.Failed()) throw;
+  } catch (const fnav::DesignError& e) {
+    // Already "FILE: line N: what"; nothing has been written to standard output.
+    std::cerr << e.what() << "\n";
+    return 2;
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     for (char& c : message)
