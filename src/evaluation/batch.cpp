@@ -29,13 +29,6 @@ std::optional<Outcome> ParseOutcome(std::string_view name) {
   return std::nullopt;
 }
 
-Design StartupDesign(int famm) {
-  HeadlessRig rig(false);
-  rig.Sim->Form_Load();
-  if (famm == 5) rig.Sim->LoadFuzzySystems5X5();
-  return rig.Sim->TakeDesign();
-}
-
 EpisodeResult RunEpisode(const Design& design, const WorldOptions& world, long episode, double seed) {
   HeadlessRunOptions options;
   options.Ticks = world.MaxTicks;

@@ -14,6 +14,7 @@
 
 #include "design/design.h"
 #include "numeric/numeric.h"
+#include "simulation/startup_design.h"  // StartupDesign, which batches start from
 
 namespace fnav {
 
@@ -44,9 +45,6 @@ struct EpisodeResult {
   Single X = 0, Y = 0;                // final position
   std::vector<std::pair<Single, Single>> Path;  // only with WorldOptions::RecordPath
 };
-
-// The systems and settings the program starts with, with the 3x3 or 5x5 rules.
-Design StartupDesign(int famm);
 
 // One episode: the design applied after start-up, then the world options.
 EpisodeResult RunEpisode(const Design& design, const WorldOptions& world, long episode, double seed);
