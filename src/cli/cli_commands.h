@@ -12,5 +12,6 @@ void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, demo
 void RegisterRunCommand(CLI::App& app);     // run
 void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
 void RegisterDesignCommands(CLI::App& app); // design, export
+void RegisterBatchCommands(CLI::App& app);  // batch, merge, compare
 
 }  // namespace fnav::cli

@@ -23,6 +23,7 @@ struct RunArguments {
   int Famm = 3;
   bool StopWhenHit = false;
   DesignOptions Design;
+  bool RandomTarget = false;
 };
 
 void Run(const RunArguments& args, const CLI::App& command) {
@@ -35,6 +36,7 @@ void Run(const RunArguments& args, const CLI::App& command) {
     options.TargetX = args.Target.X;
     options.TargetY = args.Target.Y;
   }
+  options.RandomTarget = args.RandomTarget;
   options.Famm = args.Famm;
   std::optional<Design> chosen;
   if (HasDesignFiles(args.Design)) {
@@ -69,7 +71,10 @@ void RegisterRunCommand(CLI::App& app) {
   AddNumberOption(*run, "--seed", args->Seed, "Seed of the random source (default 1)");
   run->add_flag("--still", args->Still, "Keep the obstacles still");
   AddIntegerOption(*run, "--obstacles", args->Obstacles, 0, 78, "Obstacles in use, 0..78");
-  AddPointOption(*run, "--target", args->Target, "Target centre X,Y");
+  auto* target = AddPointOption(*run, "--target", args->Target, "Target centre X,Y");
+  run->add_flag("--random-target", args->RandomTarget,
+                "A target drawn from the seed, at least 20 units from the robot's start")
+      ->excludes(target);
   AddFammOption(*run, args->Famm, "Rule matrix size, 3 or 5");
   run->add_flag("--stop-when-hit", args->StopWhenHit, "Stop the run when the robot hits an obstacle");
   AddDesignOptions(run, args->Design, false);

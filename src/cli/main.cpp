@@ -4,6 +4,7 @@
 
 #include "cli/cli_commands.h"
 #include "design/system_spec.h"
+#include "evaluation/shards.h"
 #include "platform/standard_output.h"
 #include "platform/version.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   fnav::cli::RegisterRunCommand(app);
   fnav::cli::RegisterPassCommands(app);
   fnav::cli::RegisterDesignCommands(app);
+  fnav::cli::RegisterBatchCommands(app);
   // CLI11 would only say that a command is required; name the one it did not know.
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   } catch (const fnav::DesignError& e) {
     // Already "FILE: line N: what"; nothing has been written to standard output.
     std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const fnav::MergeError& e) {
+    std::cerr << "fuzzynav-cli: " << e.what() << "\n";
     return 2;
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();

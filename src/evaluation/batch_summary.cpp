@@ -132,10 +132,10 @@ std::string ShortestText(double value) {
 
 std::string FormatBatchRow(const EpisodeResult& r) {
   char line[320];
-  std::snprintf(line, sizeof line, "%ld,%s,%s,%ld,%s,%s,%ld,%.9g,%.9g\n", r.Episode, ShortestText(r.Seed).c_str(),
-                OutcomeName(r.Result), r.Ticks, ShortestText(r.PathLength).c_str(),
-                ShortestText(r.MinClearance).c_str(), r.AvoidTicks, static_cast<double>(r.X),
-                static_cast<double>(r.Y));
+  // The clearance is a Single's distance: printed as run prints its distances.
+  std::snprintf(line, sizeof line, "%ld,%s,%s,%ld,%s,%.9g,%ld,%.9g,%.9g\n", r.Episode, ShortestText(r.Seed).c_str(),
+                OutcomeName(r.Result), r.Ticks, ShortestText(r.PathLength).c_str(), r.MinClearance, r.AvoidTicks,
+                static_cast<double>(r.X), static_cast<double>(r.Y));
   return line;
 }
 
@@ -147,6 +147,12 @@ bool ReadLong(std::string_view field, long& value) {
 }
 
 bool ReadDouble(std::string_view field, double& value) {
+  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  return ec == std::errc() && end == field.data() + field.size() && std::isfinite(value);
+}
+
+// Singles read as Singles: through a double they could round twice.
+bool ReadSingle(std::string_view field, Single& value) {
   const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
   return ec == std::errc() && end == field.data() + field.size() && std::isfinite(value);
 }
@@ -166,7 +172,7 @@ bool ParseBatchRow(std::string_view line, EpisodeResult& r, std::string& error) 
     error = "expected 9 fields but found " + std::to_string(f.size());
     return false;
   }
-  double x = 0, y = 0;
+  Single clearance = 0;
   const char* bad = nullptr;
   const auto outcome = ParseOutcome(f[2]);
   if (!ReadLong(f[0], r.Episode) || r.Episode < 0) bad = "episode";
@@ -175,19 +181,18 @@ bool ParseBatchRow(std::string_view line, EpisodeResult& r, std::string& error) 
   else if (!ReadLong(f[3], r.Ticks) || r.Ticks < 0) bad = "ticks";
   else if (!ReadDouble(f[4], r.PathLength)) bad = "path_length";
   else if (f[5] == "inf") r.MinClearance = std::numeric_limits<double>::infinity();  // none measured
-  else if (!ReadDouble(f[5], r.MinClearance)) bad = "min_clearance";
+  else if (ReadSingle(f[5], clearance)) r.MinClearance = clearance;
+  else bad = "min_clearance";
   if (!bad) {
     if (!ReadLong(f[6], r.AvoidTicks) || r.AvoidTicks < 0) bad = "avoid_ticks";
-    else if (!ReadDouble(f[7], x)) bad = "x";
-    else if (!ReadDouble(f[8], y)) bad = "y";
+    else if (!ReadSingle(f[7], r.X)) bad = "x";
+    else if (!ReadSingle(f[8], r.Y)) bad = "y";
   }
   if (bad) {
     error = std::string("bad ") + bad + " field";
     return false;
   }
   r.Result = *outcome;
-  r.X = static_cast<Single>(x);
-  r.Y = static_cast<Single>(y);
   return true;
 }
 

@@ -362,7 +362,7 @@ TEST(Rows, ReadBackExactlyAndRefuseDamage) {
   r.AvoidTicks = 9;
   r.X = 12.345678f;
   r.Y = -0.0001f;
-  for (double clearance : {3.25, std::numeric_limits<double>::infinity()}) {
+  for (double clearance : {static_cast<double>(3.1f), std::numeric_limits<double>::infinity()}) {
     r.MinClearance = clearance;
     const std::string row = fnav::FormatBatchRow(r);
     ASSERT_EQ(row.back(), '\n');
