@@ -86,6 +86,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
 
   if (show) {
     PaintWorld();
+    Trail.Draw(world);
   } else if (MoveObstaclesFlag) {
     MoveObstacles();
   }
@@ -260,6 +261,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
 
     Robot.SetAngle(RobotAngle);
     Robot.MoveObject();
+    if (show) Trail.Add(Robot.GetX(), Robot.GetY());
     if (DataMonitorFlag && show) {
       UpdateDataCenter(Theta, Distance, TgtTheta, TgtDistance, FuzzyOut_ObstacleAvoidance, FuzzyOut_TargetFollowing,
                        FSpeed);

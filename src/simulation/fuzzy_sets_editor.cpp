@@ -1,5 +1,6 @@
 #include "simulation/fuzzy_sets_editor.h"
 
+#include "fuzzy/exact_edits.h"
 #include "platform/color.h"
 #include "simulation/simulation.h"
 
@@ -98,14 +99,8 @@ void FuzzySetsEditor::PicMemFunc_MouseUp(Integer Index, Integer, Integer, Single
   EditSelection& edit = sim_.Edit;
   edit.EditVertexX = X;
   if (listIndex_ >= 0 && listIndex_ <= 3) {
-    FuzzyClass& system = sim_.FuzzySystems[listIndex_];
-    switch (edit.EditVertexIndex) {
-      case 0: system.Set_VertexA(edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexX); break;
-      case 1: system.Set_VertexB(edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexX); break;
-      case 2: system.Set_VertexC(edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexX); break;
-      case 3: system.Set_VertexD(edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexX); break;
-      default: break;
-    }
+    SetVertexByIndex(sim_.FuzzySystems[listIndex_], edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexIndex,
+                     edit.EditVertexX);
   }
   // The redraw below wipes the cursor line; a remembered position would make the next
   // drag's first move "erase" a line that is no longer there and leave a stray one.

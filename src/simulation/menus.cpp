@@ -76,7 +76,10 @@ void Simulation::RunCommand(Long newMode, bool setsWindowFlag, MenuItemState* ch
     item->Checked = item == checked;
 }
 
-void Simulation::mnuRunGame_Click() { RunCommand(mode::Run, true, &Controls.mnuRunGame); }
+void Simulation::mnuRunGame_Click() {
+  Trail.Clear();
+  RunCommand(mode::Run, true, &Controls.mnuRunGame);
+}
 
 // The same run as Game: it does not stop the obstacles (the settings window does).
 void Simulation::mnuRunStaticObstacles_Click() { RunCommand(mode::Run, false, &Controls.mnuRunGame); }
@@ -96,6 +99,7 @@ void Simulation::mnuRunNCalibrate_Click() {
 void Simulation::mnuRunTrackXY_Click() { RunCommand(mode::TrackXY, false, &Controls.mnuRunTrackXY); }
 
 void Simulation::mnuOptionsInitRobotPosition_Click() {
+  Trail.Clear();
   Robot.SetX(ToSingle(PicWorld().ScaleWidth() / 2.0));
   Robot.SetY(ToSingle(PicWorld().ScaleHeight() / 2.0));
 }

@@ -34,6 +34,7 @@ void Simulation::PicWorld_MouseDown(Integer Button, Integer /*Shift*/, Single X,
   world.Print("Testing");
 
   if (Button == 1) {
+    Trail.Clear();
     Target.Init(&world, X, Y, 3.75f);
     Target.Draw(true);
     StopTimerFlag = false;

@@ -18,6 +18,7 @@
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "rendering/data_monitor.h"
+#include "rendering/robot_trail.h"
 #include "world/obstacle.h"
 #include "world/robot.h"
 #include "world/target.h"
@@ -177,6 +178,8 @@ class Simulation {
   // Presentation off: the run step and the tick change the same state and draw, label
   // and report nothing. For batches of episodes that nobody watches.
   bool Quiet = false;
+  // The robot's path in the run, when the user has switched it on.
+  RobotTrail Trail;
   // Nesting depth of passes (test loop, calibrations) currently running.
   int PassDepth = 0;
 
