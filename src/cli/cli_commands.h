@@ -8,7 +8,7 @@
 
 namespace fnav::cli {
 
-void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, demo
+void RegisterFuzzyCommands(CLI::App& app);  // eval, surface, rules, demo
 void RegisterRunCommand(CLI::App& app);     // run
 void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
 void RegisterDesignCommands(CLI::App& app); // design, export

@@ -1,4 +1,4 @@
-// eval, surface and demo: the navigator's fuzzy systems as numbers on standard output.
+// eval, surface, rules and demo: the navigator's fuzzy systems as numbers on standard output.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_design_options.h"
+#include "fuzzy/fuzzy_views.h"
 #include "knowledge/navigator_systems.h"
 
 namespace fnav::cli {
@@ -77,6 +78,20 @@ void RunSurface(const FuzzyArgs& a) {
       PrintEvaluation(system, angle, distance, "%.9g,%.9g,%.9g\n");
     }
   }
+}
+
+// The rule viewer as text: each rule's sets, degrees, strength and singleton.
+void RunRules(const FuzzyArgs& a) {
+  const int k = ParseSystem(a.System);
+  const Single angle = ParseSingle("ANGLE", a.Angle);
+  const Single distance = ParseSingle("DISTANCE", a.Distance);
+  const int famm = ParseFamm("--famm", a.Famm);
+  auto systems = LoadSystems(famm, a.Design);
+  const PointInference p = InferAt((*systems)[k], angle, distance);
+  Print("rule,x_set,y_set,x_degree,y_degree,strength,output\n");
+  for (const RuleFiring& f : p.Rules)
+    Print("%d,%d,%d,%.9g,%.9g,%.9g,%.9g\n", f.Rule, f.XSet, f.YSet, static_cast<double>(f.XDegree),
+          static_cast<double>(f.YDegree), static_cast<double>(f.Strength), static_cast<double>(f.Output));
 }
 
 Single Evaluate(FuzzyClass& system, Single angle, Single distance) {
@@ -153,6 +168,15 @@ void RegisterFuzzyCommands(CLI::App& app) {
   surface->add_option("--famm", args->Famm, fammHelp);
   AddDesignOptions(surface, args->Design, false);
   surface->callback([args] { RunSurface(*args); });
+
+  CLI::App* rules = app.add_subcommand(
+      "rules", "Each rule at one input pair as CSV: rule,x_set,y_set,x_degree,y_degree,strength,output");
+  rules->add_option("SYSTEM", args->System, systemHelp)->required();
+  rules->add_option("ANGLE", args->Angle, "the X axis input: angle in degrees")->required();
+  rules->add_option("DISTANCE", args->Distance, "the Y axis input: distance in world units")->required();
+  rules->add_option("--famm", args->Famm, fammHelp);
+  AddDesignOptions(rules, args->Design, false);
+  rules->callback([args] { RunRules(*args); });
 
   CLI::App* demo = app.add_subcommand("demo", "Show the four systems on a few inputs and the obstacle system's surface");
   demo->callback([] { RunDemo(); });

@@ -6,14 +6,26 @@ namespace fnav {
 
 namespace {
 
-bool SameKnowledge(const Design& a, const Design& b) {
-  if (a.Famm != b.Famm) return false;
-  for (std::size_t i = 0; i < a.Systems.size(); ++i)
-    if (!SameSystem(a.Systems[i], b.Systems[i])) return false;
-  return true;
+// The system with the vertex heights that drawing its plots writes taken out: each
+// set loaded again from its own corners and shape.
+FuzzyClass WithoutPlotHeights(const FuzzyClass& system) {
+  FuzzyClass copy = system;
+  for (Integer v = 0; v < system.NumOfInputs() && v < MaxInputs; ++v)
+    for (Integer s = 0; s < system.Get_No_Of_Inp_Regions() && s < MaxSets; ++s) {
+      const TrapzMemFcn& m = system.InputMemFcn(v, s);
+      copy.LoadInputMemFcn(v, s, m.A, m.B, m.C, m.D, m.Tp);
+    }
+  return copy;
 }
 
 }  // namespace
+
+bool SameKnowledge(const Design& a, const Design& b) {
+  if (a.Famm != b.Famm) return false;
+  for (std::size_t i = 0; i < a.Systems.size(); ++i)
+    if (!SameSystem(WithoutPlotHeights(a.Systems[i]), WithoutPlotHeights(b.Systems[i]))) return false;
+  return true;
+}
 
 DesignHistory::DesignHistory(const Simulation& sim) : seen_(sim.TakeDesign()) {}
 
@@ -27,6 +39,8 @@ std::optional<DesignStep> DesignHistory::Notice(const Simulation& sim) {
   seen_ = std::move(now);
   return step;
 }
+
+void DesignHistory::TakeAsSeen(const Simulation& sim) { seen_ = sim.TakeDesign(); }
 
 void DesignHistory::Undo(Simulation& sim, const DesignStep& step) { Apply(sim, step, step.Before); }
 

@@ -17,6 +17,11 @@ namespace fnav {
 
 class Simulation;
 
+// The same FAMM size, sets, rules and singletons, bit for bit. The heights of the
+// vertices that the editor's plots write into the records they draw are no part of
+// the knowledge: they follow from the shapes.
+bool SameKnowledge(const Design& a, const Design& b);
+
 struct DesignStep {
   Design Before, After;
 };
@@ -34,6 +39,9 @@ class DesignHistory {
   void Undo(Simulation& sim, const DesignStep& step);
   void Redo(Simulation& sim, const DesignStep& step);
 
+  // Takes the design in use as seen without making a step of it (what a redraw of
+  // the editor's plots writes into the records after an undo, say).
+  void TakeAsSeen(const Simulation& sim);
   const Design& Seen() const { return seen_; }
 
  private:

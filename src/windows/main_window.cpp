@@ -22,6 +22,7 @@
 
 #include "windows/canvas_widget.h"
 #include "windows/secondary_windows.h"
+#include "windows/view_windows.h"
 
 namespace fnav::qt {
 
@@ -144,12 +145,15 @@ MainWindow::MainWindow() : requests_(std::make_unique<Requests>(*this)) {
   };
   sim_->Form_Load();
   Mirror();
+  // After start-up: what it loaded is where undo begins.
+  views_ = std::make_unique<ViewWindows>(*this);
 }
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   timer_.stop();
   if (dragGrab_) board_->releaseMouse();
+  views_.reset();
   secondary_.reset();
   // The widgets show the canvases and call into the simulation: they go first.
   delete takeCentralWidget();

@@ -27,6 +27,7 @@ namespace fnav::qt {
 
 class CanvasWidget;
 class SecondaryWindows;
+class ViewWindows;
 class Board;
 class DragFrame;
 
@@ -40,6 +41,7 @@ class MainWindow final : public QMainWindow {
 
   Simulation& Sim() { return *sim_; }
   SecondaryWindows& Secondary() { return *secondary_; }
+  ViewWindows& Views() { return *views_; }
   QtKeyState& Keys() { return keys_; }
   QtEventLoop& Loop() { return loop_; }
   QtCanvas& WorldCanvas() { return *world_; }
@@ -136,6 +138,7 @@ class MainWindow final : public QMainWindow {
   std::array<std::unique_ptr<QtCanvas>, 12> bars_;
   std::unique_ptr<Simulation> sim_;
   std::unique_ptr<SecondaryWindows> secondary_;
+  std::unique_ptr<ViewWindows> views_;
 
   QTimer timer_;
   QTimer displayLater_;

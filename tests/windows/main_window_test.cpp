@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAccessKeysAndShortcuts) {
   }
   QStringList titles;
   for (QAction* a : main.menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, QStringList({"&File", "&Run", "&Options", "&Help"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Run", "&Options", "&View", "&Help"}));
   EXPECT_EQ(main.findChild<QMenu*>("mnuOptionsFAMMSize")->title(), "&FAMM Size");
 }
 

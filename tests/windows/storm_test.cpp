@@ -17,6 +17,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -41,6 +43,10 @@
 #include <vector>
 
 #include "windows/canvas_widget.h"
+#include "windows/control_surface_window.h"
+#include "windows/rules_window.h"
+#include "windows/vertex_entry.h"
+#include "windows/view_windows.h"
 #include "windows/fuzzy_sets_window.h"
 #include "windows/main_window.h"
 #include "windows/secondary_windows.h"
@@ -145,6 +151,9 @@ const ChordInfo Chords[] = {
     {Qt::Key_F11, Qt::ShiftModifier, "Shift+F11"},
     {Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+F11"},
     {Qt::Key_F12, Qt::ShiftModifier, "Shift+F12"},
+    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+    {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
 };
 
 const char* KeyName(Qt::Key key) {
@@ -164,7 +173,8 @@ class Storm {
       : main_(main), sim_(main.Sim()), rng_(seed), targetRng_(seed), seed_(seed), total_(events), verbose_(verbose) {
     for (QAction* a : main_.findChildren<QAction*>()) {
       const QString name = a->objectName();
-      if (name.startsWith("mnu") && name != "mnuFileExit") actions_.push_back(a);
+      // Save Picture's file dialog is left out: the storm saves through the window's own call.
+      if (name.startsWith("mnu") && name != "mnuFileExit" && name != "mnuViewSavePicture") actions_.push_back(a);
     }
     CrashLog::Begin(seed);
     clock_.start();
@@ -297,7 +307,8 @@ class Storm {
     else if (k < 780) EnginesEvent(d);
     else if (k < 830) SpeedBar(d);
     else if (k < 870) FrameDrag(d);
-    else if (k < IdleKinds) Chord(d);
+    else if (k < 900) Chord(d);
+    else if (k < IdleKinds) ViewEvent(d);
     else Log("let time pass");
   }
 
@@ -342,6 +353,100 @@ class Storm {
     const ChordInfo& c = Chords[Pick(d.U[0], static_cast<int>(std::size(Chords)))];
     Log(std::string("shortcut ") + c.Name);
     QTest::keyClick(Target(), c.Key, c.Modifiers);
+  }
+
+  // The views, the editor's field and undo/redo, the latter also in the middle of an
+  // editor drag and (by the chain's timing) inside running passes.
+  void ViewEvent(const Draw& d) {
+    ViewWindows& views = main_.Views();
+    const int what = Pick(d.U[0], 12);
+    static const char* const Texts[] = {"12.5", "-3", "abc", "", "nan", "1e40", "inf", " 7 ", "1e-30", "30"};
+    const char* text = Texts[Pick(d.U[1], static_cast<int>(std::size(Texts)))];
+    if (what == 0) return Log("undo"), views.Undo();
+    if (what == 1) return Log("redo"), views.Redo();
+    if (what == 2) {
+      FuzzySetsWindow* editor = Editor();
+      if (!editor) return Log("undo mid-drag without the editor (skipped)");
+      CanvasWidget* view = editor->PicMemFunc(Pick(d.U[2], 2));
+      QPointer<CanvasWidget> guard = view;
+      Log("editor drag with undo and redo in its middle");
+      const QPointF from(view->width() * d.U[3], view->height() * 0.5), to(view->width() * d.U[4], view->height() * 0.5);
+      SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      if (guard) SendMouse(view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+      views.Undo();
+      if (d.U[5] < 0.5) views.Redo();
+      if (guard) SendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+      if (guard) SendMouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+      return;
+    }
+    if (what == 3) {
+      VertexEntry* entry = views.Entry();
+      if (!entry || !entry->isVisible()) return Log("vertex entry without the editor (skipped)");
+      Log(std::string("type '") + text + "' into the vertex field");
+      entry->Field()->setText(text);
+      QTest::keyClick(entry->Field(), Qt::Key_Return);
+      return;
+    }
+    if (what == 4) return Log("trail toggled"), views.SetTrail(!sim_.Trail.Enabled());
+    if (what == 5) {
+      static const ViewWindows::Picture Kinds[] = {ViewWindows::Picture::World, ViewWindows::Picture::MainWindow,
+                                                   ViewWindows::Picture::Surface, ViewWindows::Picture::SurfaceGrid};
+      const int kind = Pick(d.U[2], 4);
+      const bool bad = d.U[3] < 0.3;
+      const QString path = bad ? "/proc/no/such/dir/picture.png" : pictures_.filePath(QString("p%1").arg(kind));
+      Log("save picture kind " + std::to_string(kind) + (bad ? " where it cannot be written" : ""));
+      const QString error = views.SavePicture(Kinds[kind], path);
+      if (bad && error.isEmpty()) failure_ = "a picture was 'saved' under /proc";
+      return;
+    }
+    ControlSurfaceWindow* surface = views.Surface();
+    RulesWindow* rules = views.Rules();
+    if (what <= 8) {
+      if (!surface || !surface->isVisible()) return Log("open the control surface"), views.ShowSurface();
+      SurfacePlot* plot = surface->Plot();
+      const QPointF at(plot->width() * d.U[2], plot->height() * d.U[3]);
+      if (what == 6) {
+        Log("surface: hover and click");
+        SendMouse(plot, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        SendMouse(plot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(plot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      } else if (what == 7) {
+        Log("surface: system " + std::to_string(Pick(d.U[2], 4)));
+        surface->SetSystem(Pick(d.U[2], 4));
+      } else if (d.U[4] < 0.3) {
+        Log("surface: the editor's ranges");
+        surface->DefaultRanges();
+      } else {
+        const double a = (d.U[2] - 0.3) * 400, b = (d.U[3] - 0.3) * 400;
+        Log("surface: ranges " + Num(a) + ".." + Num(b));
+        surface->SetRanges(ToSingle(a), ToSingle(b), ToSingle(b), ToSingle(a + 1));
+      }
+      return;
+    }
+    if (!rules || !rules->isVisible()) return Log("open the rules"), views.ShowRules();
+    if (what == 9) {
+      QComboBox* box = rules->Consequent(Pick(d.U[2], 25));
+      if (!box) return Log("rules: no such cell (skipped)");
+      const int output = Pick(d.U[3], box->count());
+      Log("rules: consequent " + std::to_string(output));
+      box->setCurrentIndex(output);
+      emit box->activated(output);
+      return;
+    }
+    if (what == 10) {
+      QLineEdit* edit = rules->Singleton(Pick(d.U[2], 7));
+      if (!edit) return Log("rules: no such singleton (skipped)");
+      Log(std::string("rules: singleton '") + text + "'");
+      edit->setText(text);
+      QTest::keyClick(edit, Qt::Key_Return);
+      return;
+    }
+    Log("close a view");
+    if (d.U[2] < 0.5) {
+      if (surface) surface->close();
+    } else if (rules) {
+      rules->close();
+    }
   }
 
   void WorldMouse(const Draw& d) {
@@ -561,7 +666,7 @@ class Storm {
 
   static constexpr int MaxNesting = 4;
   static constexpr int MaxSlowHolds = 3;
-  static constexpr int IdleKinds = 900;  // draws of Kind from here on only let time pass
+  static constexpr int IdleKinds = 950;  // draws of Kind from here on only let time pass
 
   MainWindow& main_;
   Simulation& sim_;
@@ -573,6 +678,7 @@ class Storm {
   long index_ = 0;
   long current_ = 0;
   std::vector<QAction*> actions_;
+  QTemporaryDir pictures_;
   std::vector<int> held_;
   int pendingRelease_ = 0;
   int slowHolds_ = 0;
@@ -647,7 +753,8 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
   main.activateWindow();
   QApplication::setActiveWindow(&main);
   Storm storm(main, seed, events, verbose);
-  ASSERT_EQ(storm.ActionCount(), 13) << "every menu command but Exit takes part";
+  ASSERT_EQ(storm.ActionCount(), 18) << "every menu command but Exit and Save Picture takes part";
+  const Design atStart = main.Sim().TakeDesign();
   Rescuer rescuer(main, storm, 240);
 
   QTimer::singleShot(0, &main, [&storm] { storm.Step(); });
@@ -677,6 +784,23 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
         ASSERT_TRUE(std::isfinite(out)) << "system " << k << " at " << angle << ", " << distance << "\nlast events:\n"
                                         << storm.History();
       }
+
+  // Undo takes every change of the storm back to the start-up knowledge bit for bit,
+  // and redo as far as the storm had left the history brings its end back.
+  ViewWindows& views = main.Views();
+  views.Flush();
+  const Design atEnd = sim.TakeDesign();
+  const bool whole = views.Stack().undoLimit() == 0 || views.Stack().count() < views.Stack().undoLimit();
+  std::printf("storm seed %u: %d undo steps\n", seed, views.Stack().count());
+  const int steps = views.Stack().count(), reached = views.Stack().index();
+  while (views.Stack().canUndo()) views.Undo();
+  EXPECT_EQ(views.Stack().count(), steps) << "undoing made steps of its own";
+  const auto sameKnowledge = [](const Design& a, const Design& b) { return SameKnowledge(a, b); };
+  if (whole) {
+    EXPECT_TRUE(sameKnowledge(sim.TakeDesign(), atStart)) << "undo did not lead back to the start";
+  }
+  while (views.Stack().index() < reached) views.Redo();
+  EXPECT_TRUE(sameKnowledge(sim.TakeDesign(), atEnd)) << "redo did not lead back to the end";
 
   // The program still answers: Track XY from the menu, then a run tick from Game.
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,0 +1,98 @@
+#include "windows/vertex_entry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "fuzzy/exact_edits.h"
+#include "simulation/simulation.h"
+#include "windows/fuzzy_sets_window.h"
+
+namespace fnav::qt {
+
+namespace {
+
+int Pixels(int twips) { return twips / FuzzySetsWindow::TwipsPerPixel; }
+
+}  // namespace
+
+VertexEntry::VertexEntry(Simulation& sim, FuzzySetsWindow& editor) : QWidget(&editor), sim_(sim), editor_(editor) {
+  setObjectName("VertexEntry");
+  // Right of the vy value, clear of every designed control.
+  setGeometry(Pixels(9720), Pixels(780), Pixels(2940), Pixels(330));
+  target_ = new QLabel(this);
+  target_->setObjectName("LblVertexTarget");
+  field_ = new QLineEdit(this);
+  field_->setObjectName("TxtVertexValue");
+  field_->setToolTip("Type the vertex's value and press Enter");
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(target_);
+  row->addWidget(field_, 1);
+  message_ = new QLabel(&editor);
+  message_->setObjectName("LblVertexMessage");
+  message_->setTextFormat(Qt::PlainText);
+  message_->setGeometry(Pixels(6600), Pixels(1110), Pixels(6060), Pixels(210));
+  QPalette p = message_->palette();
+  p.setColor(QPalette::WindowText, Qt::darkRed);
+  message_->setPalette(p);
+  connect(field_, &QLineEdit::returnPressed, this, [this] { Apply(); });
+  show();
+  message_->show();
+  Mirror();
+}
+
+void VertexEntry::Mirror() {
+  const FuzzySetsEditor& core = editor_.Core();
+  const int list = core.ListIndex();
+  const EditSelection& e = sim_.Edit;
+  if (list < 0 || list > 3) {
+    target_->setText("vertex:");
+    field_->setEnabled(false);
+    return;
+  }
+  field_->setEnabled(true);
+  const FuzzyClass& system = sim_.FuzzySystems[list];
+  const TrapzMemFcn& set = system.InputMemFcn(e.EditInputIndex, e.EditSetIndex);
+  const Single values[4] = {set.A, set.B, set.C, set.D};
+  const int vertex = e.EditVertexIndex >= 0 && e.EditVertexIndex < 4 ? e.EditVertexIndex : 0;
+  const QString target = QString("%1 of set %2 (%3):")
+                             .arg(VertexName(vertex))
+                             .arg(e.EditSetIndex)
+                             .arg(e.EditInputIndex == 0 ? "top" : "bottom");
+  const QString value = QString::fromStdString(SingleText(values[vertex]));
+  const bool typing = field_->hasFocus() && field_->isModified();
+  if (target != shownTarget_ || (!typing && field_->text() != value)) {
+    shownTarget_ = target;
+    target_->setText(target);
+    field_->setText(value);
+    field_->setModified(false);
+  }
+}
+
+void VertexEntry::Apply() {
+  FuzzySetsEditor& core = editor_.Core();
+  const int list = core.ListIndex();
+  if (list < 0 || list > 3) return;
+  EditSelection& e = sim_.Edit;
+  const std::string text = field_->text().toStdString();
+  const std::string why = EnterVertex(sim_.FuzzySystems[list], e.EditInputIndex, e.EditSetIndex, e.EditVertexIndex, text);
+  if (!why.empty()) {
+    message_->setText("Not applied: " + QString::fromStdString(why));
+    return;
+  }
+  message_->clear();
+  const TrapzMemFcn& set = sim_.FuzzySystems[list].InputMemFcn(e.EditInputIndex, e.EditSetIndex);
+  const Single values[4] = {set.A, set.B, set.C, set.D};
+  e.EditVertexX = values[e.EditVertexIndex];
+  core.LblVertex[0].Caption = Format000(e.EditVertexX);
+  // The plot is drawn afresh, as after a drag: a cursor line drawn before is gone.
+  core.LastCursorX = 0;
+  core.CmbTrapzPlot_Click();
+  field_->setModified(false);
+  editor_.Mirror();
+  Mirror();
+  if (Changed) Changed();
+}
+
+}  // namespace fnav::qt
