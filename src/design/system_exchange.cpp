@@ -55,8 +55,8 @@ std::string ValidName(const std::string& name) {
   return out.empty() ? "system" : out;
 }
 
-// fuzzylite writes a fixed number of decimals; nine keep every Single exact, and the
-// zeros they leave behind are dropped ("19.810000000" -> "19.81", "180.000000000" -> "180").
+// fuzzylite writes a fixed number of decimals; enough of them spell out a Single's
+// exact binary value, and the zeros after it are dropped ("180.0000" -> "180").
 std::string TrimNumbers(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -81,9 +81,11 @@ std::string TrimNumbers(const std::string& text) {
   return out;
 }
 
-// The shortest decimal of a Single as a double, so that fuzzylite prints what we
-// mean (19.81) and not the binary value's expansion (19.809999466).
-double Decimal(Single v) { return std::stod(SingleToText(v)); }
+// A vertex is written as the Single's exact value (19.81 as 19.8099994659423828125):
+// a rounder decimal moves the vertex by up to half a Single step, which changes the
+// output by far more than that where every rule that fires is weak.
+double Decimal(Single v) { return static_cast<double>(v); }
+constexpr int ExactDecimals = 40;
 
 [[noreturn]] void Refuse(const std::string& who, const std::string& what) { throw DesignError(who + ": " + what); }
 
@@ -173,7 +175,7 @@ std::string ExportSystem(const FuzzyClass& system, ExchangeFormat format) {
   engine->addRuleBlock(rules);
 
   const int decimals = fl::fuzzylite::decimals();
-  fl::fuzzylite::setDecimals(9);
+  fl::fuzzylite::setDecimals(ExactDecimals);
   std::string text;
   try {
     text = format == ExchangeFormat::Fll ? fl::FllExporter().toString(engine.get())
@@ -327,6 +329,10 @@ class Importer {
            std::to_string(engine.numberOfRuleBlocks()) + " rule blocks; a system has one");
 
     for (int i = 0; i < 2; ++i) ConvertInput(*engine.getInputVariable(i), i, spec);
+    if (spec.Inputs[0].size() != spec.Inputs[1].size())
+      Fail(where_.Input(1), "both inputs need the same number of terms, but '" + engine.getInputVariable(0)->getName() +
+                                "' has " + std::to_string(spec.Inputs[0].size()) + " and '" +
+                                engine.getInputVariable(1)->getName() + "' " + std::to_string(spec.Inputs[1].size()));
     spec.SetsPerInput = static_cast<int>(spec.Inputs[0].size());
     ConvertOutput(*engine.getOutputVariable(0), spec);
     ConvertRules(engine, *engine.getRuleBlock(0), spec);
@@ -400,7 +406,7 @@ class Importer {
     const int section = where_.Output(0);
     if (!v.isEnabled()) Fail(section, "output '" + v.getName() + "' is disabled");
     if (dynamic_cast<const fl::WeightedAverage*>(v.getDefuzzifier()) == nullptr)
-      Fail(where_.Key(section, "defuzzifier", "DefuzzMethod"),
+      Fail(format_ == ExchangeFormat::Fll ? where_.Key(section, "defuzzifier", "") : where_.Key(where_.System(), "", "DefuzzMethod"),
            "the defuzzifier is " + (v.getDefuzzifier() ? v.getDefuzzifier()->className() : std::string("none")) +
                "; only WeightedAverage can be imported");
     if (v.numberOfTerms() > static_cast<std::size_t>(MaxOutputs))
@@ -428,7 +434,7 @@ class Importer {
     const int section = where_.Block(0);
     if (!block.isEnabled()) Fail(section, "the rule block is disabled");
     if (dynamic_cast<const fl::Minimum*>(block.getConjunction()) == nullptr)
-      Fail(where_.Key(section, "conjunction", "AndMethod"),
+      Fail(format_ == ExchangeFormat::Fll ? where_.Key(section, "conjunction", "") : where_.Key(where_.System(), "", "AndMethod"),
            "the conjunction is " + (block.getConjunction() ? block.getConjunction()->className() : std::string("none")) +
                "; only Minimum can be imported");
     if (block.getActivation() != nullptr && dynamic_cast<const fl::General*>(block.getActivation()) == nullptr)
@@ -455,7 +461,9 @@ class Importer {
       }
       if (!rule.isEnabled()) Fail(line, quoted + " is disabled");
       if (rule.getWeight() != 1.0) Fail(line, quoted + " has a weight other than 1");
-      const char* shape = " must read 'if angle-input is a and distance-input is b then output is c'";
+      const std::string shape = " must read 'if " + engine.getInputVariable(0)->getName() + " is <term> and " +
+                                engine.getInputVariable(1)->getName() + " is <term> then " +
+                                engine.getOutputVariable(0)->getName() + " is <term>'";
       const fl::Expression* e = rule.getAntecedent() ? rule.getAntecedent()->getExpression() : nullptr;
       const auto* op = dynamic_cast<const fl::Operator*>(e);
       if (op == nullptr || op->name != fl::Rule::andKeyword()) Fail(line, quoted + shape);
