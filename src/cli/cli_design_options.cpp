@@ -1,5 +1,7 @@
 #include "cli/cli_design_options.h"
 
+#include "cli/cli_parse.h"
+
 #include "design/design_file.h"
 #include "design/system_exchange.h"
 #include "simulation/startup_design.h"
@@ -8,8 +10,7 @@ namespace fnav::cli {
 
 void AddDesignOptions(CLI::App* command, DesignOptions& options, bool addFamm) {
   if (addFamm)
-    command->add_option("--famm", options.Famm, "Built-in rule matrix size to start from, 3 or 5 (default 3)")
-        ->check(CLI::IsMember({3, 5}));
+    AddFammOption(*command, options.Famm, "Built-in rule matrix size to start from, 3 or 5 (default 3)");
   command->add_option("--design", options.DesignFile, "Design file (native format) to use instead of the built-in one");
   command->add_option("--import", options.Imports,
                       "SYSTEM=FILE: put the system in an FLL or FIS file into slot SYSTEM (0 obstacle avoidance, "

@@ -143,6 +143,8 @@ TEST(CliFuzzyTest, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"eval 0 '' 1", "ANGLE"},
       {"eval '' 1 1", "SYSTEM"},
       {"eval 0 1 1 --famm ''", "--famm"},
+      {"design --famm ''", "--famm: expected 3 or 5 but got ''"},
+      {"export 0 --format fll --famm ''", "--famm: expected 3 or 5 but got ''"},
       {"eval 0 1", "DISTANCE"},
       {"eval", "SYSTEM"},
       {"eval 0 1 1 2", "2"},
