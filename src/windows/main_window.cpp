@@ -662,6 +662,12 @@ bool MainWindow::FirstSight(QObject* receiver, const QEvent* event) {
   return !propagated;
 }
 
+bool MainWindow::IsOwnKeyReceiver(const QObject* receiver) const {
+  if (receiver->isWidgetType()) return static_cast<const QWidget*>(receiver)->window() == this;
+  if (receiver->isWindowType()) return receiver == windowHandle();
+  return false;
+}
+
 bool MainWindow::OnKeyEvent(QObject* receiver, QKeyEvent* event) {
   if (!FirstSight(receiver, event)) return false;
   const bool busy = QApplication::activePopupWidget() || QApplication::activeModalWidget();
@@ -675,10 +681,15 @@ bool MainWindow::OnKeyEvent(QObject* receiver, QKeyEvent* event) {
     }
     return false;
   }
-  keys_.OnKeyEvent(*event);
-  if (event->type() != QEvent::KeyPress || busy) return false;
+  // Keys typed in the editor or a settings window are that window's: they neither act
+  // on the robot nor count as held. Esc alone is still held there, so that a running
+  // mode's poll ends the program from any window. A release counts wherever it lands,
+  // so a key held while the user changes windows is still let go.
+  const bool own = IsOwnKeyReceiver(receiver);
   const int code = VirtualKeyOf(event->key());
-  if (code == 0) return false;
+  if (event->type() == QEvent::KeyPress && !own && code != vk::Escape) return false;
+  keys_.OnKeyEvent(*event);
+  if (event->type() != QEvent::KeyPress || busy || !own || code == 0) return false;
   // Esc in the editor or a settings window is the user leaving that window, not the
   // program: its key-down ends the program only from the main window.
   if (code == vk::Escape && QApplication::activeWindow() != this) return false;

@@ -121,6 +121,8 @@ class MainWindow final : public QMainWindow {
   void Forward(Handler&& handler);
   bool OnKeyEvent(QObject* receiver, QKeyEvent* event);
   bool FirstSight(QObject* receiver, const QEvent* event);
+  // The main window itself, one of its widgets, or its window-system window.
+  bool IsOwnKeyReceiver(const QObject* receiver) const;
   void OnFrameMouse(QEvent::Type type, QMouseEvent* event, QPoint inBoard);
   void OnTimer();
   void QueueTick();
