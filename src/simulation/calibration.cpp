@@ -117,10 +117,10 @@ void Simulation::NCalibrateRobot(Integer& /*RobotIndex*/) {
   ObstacleAvoidanceFlag = true;
   DataMonitorFlag = false;
 
-  // The heading and the drawn orientation are not reset: each pass starts where the
-  // previous one ended.
+  // The heading, the drawn orientation and the outputs are not reset: each pass starts
+  // where the previous one ended.
+  Single FuzzyOut_TargetFollowing = 0, FuzzyOut_ObstacleAvoidance = 0, FSpeed = 0;
   for (int pass = 1; pass <= 3; ++pass) {
-    Single FuzzyOut_TargetFollowing = 0, FuzzyOut_ObstacleAvoidance = 0, FSpeed = 0;
     for (int i = 0; i < NumTestSlots; ++i) {
       EvaluateTestPosition(i, 630, FuzzyOut_TargetFollowing, FuzzyOut_ObstacleAvoidance, FSpeed);
       if (Yield()) return;

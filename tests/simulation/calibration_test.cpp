@@ -231,5 +231,30 @@ TEST_F(CalibrationTest, NCalibratePassStartsWhereThePreviousEnded) {
   EXPECT_EQ(sim.RobotAngle, carried);
 }
 
+TEST_F(CalibrationTest, NCalibrateOutputsCarryOverFromOnePassToTheNext) {
+  sim.mnuRunNCalibrate_Click();
+  // The monitor on for the last position of the first pass; then both engines off, so
+  // the first position of the second pass computes nothing and shows what is carried.
+  const long base = rig.Loop.Yields;
+  std::string lastOfFirstPass;
+  rig.Loop.OnYield = [&] {
+    const long done = rig.Loop.Yields - base;
+    if (done == NumTestSlots - 1) sim.DataMonitorFlag = true;
+    if (done == NumTestSlots) {
+      lastOfFirstPass = sim.Controls.LblFuzzyOutput[1].Caption;
+      sim.Form_KeyDown(vk::F8, 0);
+      sim.Form_KeyDown(vk::F9, 0);
+      sim.Controls.LblFuzzyOutput[1].Caption = "untouched";
+    }
+    if (done == NumTestSlots + 1) sim.DataMonitorFlag = false;
+  };
+  Integer unused = 0;
+  sim.NCalibrateRobot(unused);
+
+  ASSERT_FALSE(lastOfFirstPass.empty());
+  ASSERT_NE(lastOfFirstPass, "0.0000");
+  EXPECT_EQ(sim.Controls.LblFuzzyOutput[1].Caption, lastOfFirstPass);
+}
+
 }  // namespace
 }  // namespace fnav
