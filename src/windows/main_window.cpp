@@ -290,30 +290,56 @@ void MainWindow::BuildWidgets() {
   AddLabel(board_, &c.LblMode, "LblMode", Twips(right, 12060, frameW, 420), LabelFont("MS Sans Serif", 12, true));
 
   // The status strip below the world.
-  AddLabel(board_, &c.LblFuzzyMechanisms[0], "LblFuzzyMechanisms(0)", Twips(240, 11040, 4000, 480), prominent);
-  AddLabel(board_, &c.LblFuzzyMechanisms[1], "LblFuzzyMechanisms(1)", Twips(4360, 11040, 4000, 480), prominent);
-  AddLabel(board_, &c.LblFuzzyMechanisms[2], "LblFuzzyMechanisms(2)", Twips(8480, 11040, 4000, 480), prominent);
+  // The engines, each over its flag, in three columns across the world's width.
+  const int engineW = 5290, engineX[3] = {240, 240 + engineW + 131, 240 + 2 * (engineW + 131)};
+  AddLabel(board_, &c.LblFuzzyMechanisms[0], "LblFuzzyMechanisms(0)", Twips(engineX[0], 11040, engineW, 480), prominent);
+  AddLabel(board_, &c.LblFuzzyMechanisms[1], "LblFuzzyMechanisms(1)", Twips(engineX[1], 11040, engineW, 480), prominent);
+  AddLabel(board_, &c.LblFuzzyMechanisms[2], "LblFuzzyMechanisms(2)", Twips(engineX[2], 11040, engineW, 480), prominent);
   for (int i = 0; i < 3; ++i) labels_[labels_.size() - 1 - i].Widget->setAlignment(Qt::AlignCenter);
-  AddLabel(board_, &c.LblObstacleAvoidanceFlag, "LblObstacleAvoidanceFlag", Twips(240, 11610, 4000, 300), plain);
-  AddLabel(board_, &c.LblTargetFollowingFlag, "LblTargetFollowingFlag", Twips(4360, 11610, 4000, 300), plain);
-  AddLabel(board_, &c.LblFuzzySpeedFlag, "LblFuzzySpeedFlag", Twips(8480, 11610, 4000, 300), plain);
-  AddLabel(board_, &c.LblObstaclePosition, "LblObstaclePosition", Twips(240, 12000, 6000, 300), plain);
-  AddLabel(board_, &c.LblTargetPosition, "LblTargetPosition", Twips(6360, 12000, 6000, 300), plain);
-  AddStaticLabel(board_, "Target Position", Twips(12480, 12000, 3890, 300));
+  AddLabel(board_, &c.LblObstacleAvoidanceFlag, "LblObstacleAvoidanceFlag", Twips(engineX[0], 11610, engineW, 300),
+           plain);
+  AddLabel(board_, &c.LblTargetFollowingFlag, "LblTargetFollowingFlag", Twips(engineX[1], 11610, engineW, 300), plain);
+  AddLabel(board_, &c.LblFuzzySpeedFlag, "LblFuzzySpeedFlag", Twips(engineX[2], 11610, engineW, 300), plain);
+  // Below the engines, each heading stands over the value it names. Columns are wide
+  // enough for the longest caption in the fallback font, which runs wider than the
+  // designed one.
+  const int half = 7936, rightHalf = 240 + half + 120;
+  AddStaticLabel(board_, "Obstacle", Twips(240, 12000, half, 270));
+  AddStaticLabel(board_, "Target Position", Twips(rightHalf, 12000, half, 270));
+  AddLabel(board_, &c.LblObstaclePosition, "LblObstaclePosition", Twips(240, 12270, half, 300), plain);
+  AddLabel(board_, &c.LblTargetPosition, "LblTargetPosition", Twips(rightHalf, 12270, half, 300), plain);
 
-  static const char* const Headings[] = {"Angle",          "Orientation",          "Obstacle",
-                                         "Angle Difference", "New Obstacle Angle", "New Angle Diff",
-                                         "SafeDistFromObstacle", "BackupFlag"};
-  for (int i = 0; i < 8; ++i) AddStaticLabel(board_, Headings[i], Twips(240 + i * 2020, 12400, 1960, 270));
-  AddLabel(board_, &c.LblAngle, "LblAngle", Twips(240, 12720, 1960, 300), plain);
-  AddLabel(board_, &c.LblOrientation, "LblOrientation", Twips(2260, 12720, 1960, 300), plain);
-  AddLabel(board_, &c.LblNewOrientationAngle, "LblNewOrientationAngle", Twips(4280, 12720, 1960, 300), plain);
-  AddLabel(board_, &c.LblSpeed, "LblSpeed", Twips(6300, 12720, 1960, 300), plain);
-  QLabel* keyStat = AddLabel(board_, &c.LblKeyStat, "LblKeyStat", Twips(8320, 12720, 4000, 300), plain);
-  keyStat->setToolTip("Key pressed");
+  struct Column {
+    const char* Heading;  // null: the value names itself
+    LabelState* Value;
+    const char* Name;
+    int Width;
+  };
+  const Column robot[] = {{"Angle", &c.LblAngle, "LblAngle", 1960},
+                          {"Orientation", &c.LblOrientation, "LblOrientation", 1960},
+                          {"New Orientation", &c.LblNewOrientationAngle, "LblNewOrientationAngle", 1960},
+                          {"Speed", &c.LblSpeed, "LblSpeed", 1960},
+                          {nullptr, &c.LblKeyStat, "LblKeyStat", 4000}};
+  int x = 240;
+  for (const Column& col : robot) {
+    if (col.Heading) AddStaticLabel(board_, col.Heading, Twips(x, 12650, col.Width, 270));
+    QLabel* value = AddLabel(board_, col.Value, col.Name, Twips(x, 12920, col.Width, 300), plain);
+    if (col.Value == &c.LblKeyStat) value->setToolTip("Key pressed");
+    x += col.Width + 60;
+  }
   AddStaticLabel(board_,
                  "SPACE: Robot direction                    BACKSPACE:  Reverse Robot Heading Direction",
-                 Twips(240, 13140, 16132, 300));
+                 Twips(240, 13320, 16132, 300));
+  // Headings of values this program does not measure: set apart and greyed, so that
+  // none of them seems to name a value.
+  static const char* const Unmeasured[] = {"Angle Difference", "New Obstacle Angle", "New Angle Diff",
+                                           "SafeDistFromObstacle", "BackupFlag"};
+  for (int i = 0; i < 5; ++i) {
+    QLabel* heading = AddStaticLabel(board_, Unmeasured[i], Twips(240 + i * 2660, 13720, 2600, 270));
+    QPalette p = heading->palette();
+    p.setColor(QPalette::WindowText, ToQColor(Grey));
+    heading->setPalette(p);
+  }
 
   // The alerts stand over the world; clicks go through them to the world.
   for (auto [state, name, points] : {std::tuple{&c.LblRobotStatus, "LblRobotStatus", 72.0},
