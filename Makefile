@@ -4,7 +4,7 @@ GUI ?= ON
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test bench package deps configure build clean
 
 deps:
 	@FUZZYNAV_GUI=$(GUI) scripts/install-deps.sh
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The Debian package, $(BUILD)/fuzzynav_<version>_amd64.deb (install it with apt install ./FILE).
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	@scripts/bench.sh $(BUILD)

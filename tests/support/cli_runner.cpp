@@ -21,14 +21,16 @@ std::string ReadFile(const std::string& path) {
 }
 }  // namespace
 
-CliResult RunCli(const std::string& args) {
+CliResult RunCli(const std::string& args) { return RunShell(std::string("'") + FUZZYNAV_CLI_PATH + "' " + args); }
+
+CliResult RunShell(const std::string& command) {
   // ctest runs tests in parallel processes: each call writes files of its own.
   static std::atomic<int> calls{0};
   const std::string stem = ::testing::TempDir() + "fuzzynav_cli_" + std::to_string(::getpid()) + "_" +
                            std::to_string(calls++);
   const std::string out = stem + ".out", err = stem + ".err";
-  const std::string command = std::string("'") + FUZZYNAV_CLI_PATH + "' " + args + " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
+  const std::string redirected = "{ " + command + "\n} >'" + out + "' 2>'" + err + "'";
+  const int raw = std::system(redirected.c_str());
   CliResult r;
   r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.Out = ReadFile(out);

@@ -19,6 +19,9 @@ CliResult RunCli(const std::string& args);
 // stopped and reports status 124.
 CliResult RunCliInto(const std::string& args, const std::string& sink, bool ignoreSigpipe, int seconds = 60);
 
+// Any shell command line, with its status and both output streams.
+CliResult RunShell(const std::string& command);
+
 // The text's lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
