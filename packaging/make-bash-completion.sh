@@ -67,9 +67,13 @@ done
 
 _fuzzynav_cli() {
   local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}
-  # --option=value: bash splits the word at the '=', so the option is the word before it.
+  # bash splits a word at '=': in --option=value the option is the word before it, and in
+  # --option KEY=value (--import 0=FILE) the word before the key.
   if [ "\$cur" = "=" ]; then prev=\${COMP_WORDS[COMP_CWORD-1]} cur=""
-  elif [ "\$prev" = "=" ] && [ "\$COMP_CWORD" -ge 2 ]; then prev=\${COMP_WORDS[COMP_CWORD-2]}; fi
+  elif [ "\$prev" = "=" ] && [ "\$COMP_CWORD" -ge 2 ]; then
+    prev=\${COMP_WORDS[COMP_CWORD-2]}
+    [[ \$prev != -* ]] && [ "\$COMP_CWORD" -ge 3 ] && prev=\${COMP_WORDS[COMP_CWORD-3]}
+  fi
   local command="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case \${COMP_WORDS[i]} in

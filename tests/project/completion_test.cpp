@@ -132,6 +132,7 @@ Positionals:
 Options:
   -h,--help                   Print this help message and exit
   --design TEXT               the design to start from
+  --import TEXT ...           SYSTEM=FILE: one system from a file
   --mode ENUM:value in {fast->0,slow->1} OR {0,1}
                               speed
 )";
@@ -171,6 +172,8 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
       {{"prog", "open", "-o", "a."}, {"a.fuzzynav"}},            // an output goes to a file
       {{"prog", "open", "--output", "su"}, {"sub"}},
       {{"prog", "mix", "--design", "a"}, {"a.fuzzynav"}},        // so does a design
+      {{"prog", "mix", "--import", "1", "=", "a."}, {"a.fuzzynav"}},  // SYSTEM=FILE
+      {{"prog", "mix", "--design", "=", "a."}, {"a.fuzzynav"}},
       {{"prog", "mix", "a."}, {}},                               // a name is not a file
       {{"prog", "mix", "--mode", ""}, {"fast", "slow"}},         // the names a user types
       {{"prog", "nosuch", "-"}, {}},
