@@ -61,9 +61,10 @@ void VertexEntry::Mirror() {
                              .arg(e.EditSetIndex)
                              .arg(e.EditInputIndex == 0 ? "top" : "bottom");
   const QString value = QString::fromStdString(SingleText(values[vertex]));
-  const bool typing = field_->hasFocus() && field_->isModified();
-  if (target != shownTarget_ || (!typing && field_->text() != value)) {
+  // What the user typed stays until another vertex is picked or this one moves.
+  if (target != shownTarget_ || value != shownValue_) {
     shownTarget_ = target;
+    shownValue_ = value;
     target_->setText(target);
     field_->setText(value);
     field_->setModified(false);

@@ -40,7 +40,7 @@ class VertexEntry final : public QWidget {
   QLabel* target_ = nullptr;
   QLineEdit* field_ = nullptr;
   QLabel* message_ = nullptr;
-  QString shownTarget_;
+  QString shownTarget_, shownValue_;
 };
 
 }  // namespace fnav::qt
