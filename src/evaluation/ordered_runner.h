@@ -26,7 +26,9 @@ void RunInOrder(long first, long last, int threads, Work work, Deliver deliver, 
     return;
   }
 
-  const long window = 4L * threads;
+  // Wide enough that one long item does not idle the others while they wait for it to
+  // be delivered; a result is small, so this costs little memory.
+  const long window = 64L * threads;
   std::mutex m;
   std::condition_variable cv;
   std::vector<std::optional<Result>> slots(static_cast<std::size_t>(window));

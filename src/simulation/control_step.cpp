@@ -52,12 +52,18 @@ void Simulation::FindNearestObstacle(Integer X, Integer Y, Integer& Index) const
   Single best = surfaces_.PicWorld.ScaleWidth();
   Index = 0;
   const Integer inUse = ObstaclesInUse();
+  // The root and its rounding never decrease, so a square no smaller than the best one's
+  // cannot give a smaller distance: only the few nearer ones are rooted and rounded.
+  double bestSquare = static_cast<double>(best) * best;
   for (Integer i = 0; i < inUse; ++i) {
     const double dx = static_cast<double>(X) - Obstacle[i].GetX();
     const double dy = static_cast<double>(Y) - Obstacle[i].GetY();
-    const Single d = ToSingle(std::sqrt(dx * dx + dy * dy));
+    const double square = dx * dx + dy * dy;
+    if (square >= bestSquare) continue;
+    const Single d = ToSingle(std::sqrt(square));
     if (d < best) {  // strict: of equally near obstacles the first is kept
       best = d;
+      bestSquare = square;
       Index = i;
     }
   }

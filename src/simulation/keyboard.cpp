@@ -145,6 +145,7 @@ void Simulation::PollKeys(bool runMode) {
     return;
   }
 
+  if (Quiet) return;  // the texts below are all it has left to do
   c.LblAngle.Caption = Format00(Robot.GetAngle());
   c.LblOrientation.Caption = FormatFixed(Robot.GetOrientationAngle() * 180.0 / PiConst, 2);
   c.LblNewOrientationAngle.Caption = FormatFixed(Robot.GetNewOrientationAngle() * 180.0 / PiConst, 2);
