@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "windows/canvas_widget.h"
+#include "windows/evaluate_design.h"
 #include "windows/secondary_windows.h"
 #include "windows/view_windows.h"
 
@@ -147,12 +148,14 @@ MainWindow::MainWindow() : requests_(std::make_unique<Requests>(*this)) {
   Mirror();
   // After start-up: what it loaded is where undo begins.
   views_ = std::make_unique<ViewWindows>(*this);
+  evaluation_ = std::make_unique<EvaluateDesign>(*this);
 }
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   timer_.stop();
   if (dragGrab_) board_->releaseMouse();
+  evaluation_.reset();
   views_.reset();
   secondary_.reset();
   // The widgets show the canvases and call into the simulation: they go first.

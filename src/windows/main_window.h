@@ -28,6 +28,7 @@ namespace fnav::qt {
 class CanvasWidget;
 class SecondaryWindows;
 class ViewWindows;
+class EvaluateDesign;
 class Board;
 class DragFrame;
 
@@ -42,6 +43,7 @@ class MainWindow final : public QMainWindow {
   Simulation& Sim() { return *sim_; }
   SecondaryWindows& Secondary() { return *secondary_; }
   ViewWindows& Views() { return *views_; }
+  EvaluateDesign& Evaluation() { return *evaluation_; }
   QtKeyState& Keys() { return keys_; }
   QtEventLoop& Loop() { return loop_; }
   QtCanvas& WorldCanvas() { return *world_; }
@@ -141,6 +143,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<Simulation> sim_;
   std::unique_ptr<SecondaryWindows> secondary_;
   std::unique_ptr<ViewWindows> views_;
+  std::unique_ptr<EvaluateDesign> evaluation_;
 
   QTimer timer_;
   QTimer displayLater_;

@@ -174,7 +174,10 @@ class Storm {
     for (QAction* a : main_.findChildren<QAction*>()) {
       const QString name = a->objectName();
       // Save Picture's file dialog is left out: the storm saves through the window's own call.
-      if (name.startsWith("mnu") && name != "mnuFileExit" && name != "mnuViewSavePicture") actions_.push_back(a);
+      // So is Evaluate Design's dialog: its batch runs on threads of its own and has tests of its own.
+      if (name.startsWith("mnu") && name != "mnuFileExit" && name != "mnuViewSavePicture" &&
+          name != "mnuRunEvaluateDesign")
+        actions_.push_back(a);
     }
     CrashLog::Begin(seed);
     clock_.start();
@@ -753,7 +756,7 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
   main.activateWindow();
   QApplication::setActiveWindow(&main);
   Storm storm(main, seed, events, verbose);
-  ASSERT_EQ(storm.ActionCount(), 18) << "every menu command but Exit and Save Picture takes part";
+  ASSERT_EQ(storm.ActionCount(), 18) << "every menu command but Exit, Save Picture and Evaluate Design takes part";
   const Design atStart = main.Sim().TakeDesign();
   Rescuer rescuer(main, storm, 240);
 
