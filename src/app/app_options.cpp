@@ -33,7 +33,12 @@ QString ReadRequest(const QStringList& arguments, AppRequest& request) {
   const QCommandLineOption measure(
       "measure-ticks",
       QString("Run Game at 1 ms for SECONDS (up to %1) and print the tick rate.").arg(MaxMeasureSeconds), "SECONDS");
-  const QCommandLineOption script("script", "Run a scripted session (for the tests).", "NAME");
+  // The tests' sessions are no user's business: the help and the man page leave them out.
+  const QCommandLineOption script = [] {
+    QCommandLineOption o("script", "Run a scripted session (for the tests).", "NAME");
+    o.setFlags(QCommandLineOption::HiddenFromHelp);
+    return o;
+  }();
   const QCommandLineOption version("version", "Show the version.");
   const QList<QCommandLineOption> options{help, version, screenshot, ticks, measure, script};
   parser.addOptions(options);

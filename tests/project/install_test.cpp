@@ -66,6 +66,7 @@ TEST(InstallTest, PutsEachFileWhereItIsLookedFor) {
       {"share/man/man1/fuzzynav-cli.1.gz", false, false},
       {"share/bash-completion/completions/fuzzynav-cli", false, false},
       {"share/doc/fuzzynav/README.md", false, false},
+      {"share/doc/fuzzynav/changelog.gz", false, false},
       {"bin/fuzzynav", true, true},
       {"share/man/man1/fuzzynav.1.gz", true, false},
       {"share/applications/fuzzynav.desktop", true, false},
@@ -88,6 +89,15 @@ TEST(InstallTest, PutsEachFileWhereItIsLookedFor) {
   // The installed tool is the one just built.
   const testing::CliResult r = RunShell("'" + Installed("bin/fuzzynav-cli") + "' --version");
   EXPECT_EQ(r.Out, std::string("fuzzynav-cli ") + VersionText + "\n");
+}
+
+TEST(InstallTest, TheChangelogsNewestEntryIsThisVersion) {
+  const testing::CliResult r = RunShell("gzip -dc '" + Installed("share/doc/fuzzynav/changelog.gz") + "'");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const auto lines = Lines(r.Out);
+  ASSERT_FALSE(lines.empty());
+  // A new version needs its entry: Debian takes the package's history from here.
+  EXPECT_EQ(lines[0].rfind(std::string("fuzzynav (") + VersionText + ") ", 0), 0u) << lines[0];
 }
 
 TEST(InstallTest, TheReadmesLinksLeadToInstalledFiles) {
@@ -134,6 +144,7 @@ TEST(InstallTest, TheManPageOfTheDesktopProgramHasEveryOption) {
       EXPECT_NE(page.find(Roff((*m)[2])), std::string::npos) << (*m)[2];
   }
   EXPECT_GE(options, 3);
+  EXPECT_EQ(page.find(Roff("--script")), std::string::npos) << "the tests' sessions stay out of a user's page";
 }
 
 std::string DesktopKey(const std::string& entry, const std::string& key) {
