@@ -42,6 +42,7 @@ QString ReadRequest(const QStringList& arguments, AppRequest& request) {
   const QCommandLineOption version("version", "Show the version.");
   const QList<QCommandLineOption> options{help, version, screenshot, ticks, measure, script};
   parser.addOptions(options);
+  parser.addPositionalArgument("DESIGN", "A design file to start with instead of the built-in design.", "[DESIGN]");
   if (!parser.parse(arguments)) return parser.errorText();
 
   // An option given twice is a mistake: which one was meant is anybody's guess.
@@ -61,8 +62,9 @@ QString ReadRequest(const QStringList& arguments, AppRequest& request) {
     request.Mode = AppMode::Version;
     return {};
   }
-  if (!parser.positionalArguments().isEmpty())
-    return QString("unexpected argument '%1'").arg(parser.positionalArguments().first());
+  if (parser.positionalArguments().size() > 1)
+    return QString("unexpected argument '%1'").arg(parser.positionalArguments().at(1));
+  if (!parser.positionalArguments().isEmpty()) request.Design = parser.positionalArguments().first();
 
   QStringList modes;
   for (const QCommandLineOption* o : {&screenshot, &measure, &script})
@@ -92,6 +94,7 @@ QString ReadRequest(const QStringList& arguments, AppRequest& request) {
     request.Mode = AppMode::Script;
     request.Script = parser.value(script);
     if (!EndingScript(request.Script)) return QString("unknown script '%1'").arg(request.Script);
+    if (!request.Design.isEmpty()) return "a design file cannot be used with --script";
   }
   return {};
 }

@@ -17,6 +17,7 @@ struct AppRequest {
   int Ticks = 50;        // Screenshot
   double Seconds = 0;    // MeasureTicks
   QString Script;        // Script: a known script's name
+  QString Design;        // a design file to start with (Window, Screenshot, MeasureTicks)
 };
 
 // The longest measurement, a day: longer is a typing slip, and far longer would not fit

@@ -4,13 +4,16 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 
 #include "app/app_modes.h"
 #include "app/app_options.h"
 #include "app/display.h"
+#include "design/design_file.h"
 #include "platform/standard_output.h"
 #include "platform/version.h"
+#include "windows/design_files.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -44,6 +47,17 @@ int Run(int argc, char* argv[]) {
     return 0;
   }
 
+  // A design that cannot be used is refused before any window opens.
+  if (!request.Design.isEmpty()) {
+    try {
+      const std::string path = QFile::encodeName(request.Design).toStdString();
+      fnav::ReadDesign(fnav::ReadBoundedFile(path), path);
+    } catch (const fnav::DesignError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 2;
+    }
+  }
+
   const bool offscreenBehind = fnav::qt::PutOffscreenBehind();
   const QtMessageHandler toolkitNotes = qInstallMessageHandler(QuietToolkitNotes);
   QApplication app(argc, argv);
@@ -54,6 +68,7 @@ int Run(int argc, char* argv[]) {
   }
 
   fnav::qt::MainWindow window;
+  if (!request.Design.isEmpty() && !window.Files().OpenDesign(request.Design)) return 2;
   switch (request.Mode) {
     case AppMode::Screenshot:
       return fnav::qt::TakeScreenshot(window, request.File, request.Format, request.Ticks);

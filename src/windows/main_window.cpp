@@ -22,6 +22,7 @@
 
 #include "windows/canvas_widget.h"
 #include "windows/evaluate_design.h"
+#include "windows/design_files.h"
 #include "windows/secondary_windows.h"
 #include "windows/view_windows.h"
 
@@ -149,6 +150,7 @@ MainWindow::MainWindow() : requests_(std::make_unique<Requests>(*this)) {
   // After start-up: what it loaded is where undo begins.
   views_ = std::make_unique<ViewWindows>(*this);
   evaluation_ = std::make_unique<EvaluateDesign>(*this);
+  files_ = std::make_unique<DesignFiles>(*this);
 }
 
 MainWindow::~MainWindow() {
@@ -156,6 +158,7 @@ MainWindow::~MainWindow() {
   timer_.stop();
   if (dragGrab_) board_->releaseMouse();
   evaluation_.reset();
+  files_.reset();  // writes a pending change of the design first
   views_.reset();
   secondary_.reset();
   // The widgets show the canvases and call into the simulation: they go first.

@@ -26,6 +26,7 @@ class QScrollBar;
 namespace fnav::qt {
 
 class CanvasWidget;
+class DesignFiles;
 class SecondaryWindows;
 class ViewWindows;
 class EvaluateDesign;
@@ -44,6 +45,7 @@ class MainWindow final : public QMainWindow {
   SecondaryWindows& Secondary() { return *secondary_; }
   ViewWindows& Views() { return *views_; }
   EvaluateDesign& Evaluation() { return *evaluation_; }
+  DesignFiles& Files() { return *files_; }
   QtKeyState& Keys() { return keys_; }
   QtEventLoop& Loop() { return loop_; }
   QtCanvas& WorldCanvas() { return *world_; }
@@ -144,6 +146,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<SecondaryWindows> secondary_;
   std::unique_ptr<ViewWindows> views_;
   std::unique_ptr<EvaluateDesign> evaluation_;
+  std::unique_ptr<DesignFiles> files_;
 
   QTimer timer_;
   QTimer displayLater_;

@@ -16,7 +16,7 @@ TEST(AppVersionTest, NamesItselfAndTheProjectVersion) {
   } cases[] = {
       {"--version", QString("fuzzynav %1").arg(VersionText)},
       // Asked before the toolkit starts, Qt alone would not know the program's name.
-      {"--help", "Usage: fuzzynav [options]"},
+      {"--help", "Usage: fuzzynav [options] [DESIGN]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);

@@ -756,7 +756,8 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
   main.activateWindow();
   QApplication::setActiveWindow(&main);
   Storm storm(main, seed, events, verbose);
-  ASSERT_EQ(storm.ActionCount(), 18) << "every menu command but Exit, Save Picture and Evaluate Design takes part";
+  // The design file commands take part too: the storm closes their dialogs unanswered.
+  ASSERT_EQ(storm.ActionCount(), 24) << "every menu command but Exit, Save Picture and Evaluate Design takes part";
   const Design atStart = main.Sim().TakeDesign();
   Rescuer rescuer(main, storm, 240);
 

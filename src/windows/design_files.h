@@ -1,0 +1,71 @@
+#pragma once
+// The File menu's design commands: open, save and save as (the native format), import
+// and export of one system (FLL, FIS), the recently used designs, and the recovery
+// file that keeps the last design in use across a crash or an exit without saving.
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "design/design.h"
+#include "design/system_exchange.h"
+
+class QMenu;
+
+namespace fnav::qt {
+
+class MainWindow;
+
+class DesignFiles final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Puts its commands into the window's File menu above Exit and starts watching the
+  // design for the recovery file.
+  explicit DesignFiles(MainWindow& window);
+  ~DesignFiles() override;
+
+  // Each returns false after telling the user why (through Tell); nothing changes then.
+  bool OpenDesign(const QString& path);
+  bool SaveDesignTo(const QString& path);
+  bool ImportSystemFrom(int slot, const QString& path);
+  bool ExportSystemTo(int slot, const QString& path, ExchangeFormat format);
+  bool RestoreUnsaved();
+
+  // The file that Save writes to: the last one opened or saved; empty before that.
+  QString CurrentFile() const { return current_; }
+  QStringList RecentFiles() const;
+  // Where the last design in use is kept, under the user's data location.
+  static QString RecoveryPath();
+  // Writes a pending change of the design to the recovery file now.
+  void FlushRecovery();
+
+  // How a failure reaches the user; a warning box unless a test replaces it.
+  std::function<void(const QString& title, const QString& text)> Tell;
+
+ private:
+  void AddToRecent(const QString& path);
+  void FillRecent();
+  void OnDesignChanged();
+  bool Apply(const Design& design);
+  void Open();
+  void Save();
+  void SaveAs();
+  void Import();
+  void Export();
+  int ChooseSlot(const QString& title);
+
+  MainWindow& window_;
+  QMenu* recent_ = nullptr;
+  QTimer recoveryLater_;
+  bool recoveryDue_ = false;
+  QString current_;
+};
+
+// Writes bytes whole or not at all (a temporary file renamed over the old one).
+// Returns an empty string, or the reason it failed.
+QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace fnav::qt
