@@ -21,8 +21,8 @@
 #include <QWindow>
 
 #include "windows/canvas_widget.h"
-#include "windows/evaluate_design.h"
 #include "windows/design_files.h"
+#include "windows/evaluate_design.h"
 #include "windows/secondary_windows.h"
 #include "windows/view_windows.h"
 
