@@ -52,15 +52,15 @@ void BM_QuietStep(benchmark::State& state) {
 }
 BENCHMARK(BM_QuietStep)->Unit(benchmark::kMillisecond);
 
-// Strong scaling: the same 96 episodes of 1000 ticks whatever the thread count.
+// Strong scaling: the same 384 episodes of 500 ticks whatever the thread count.
 void BM_Batch(benchmark::State& state) {
   const fnav::Design design = fnav::StartupDesign(3);
   fnav::WorldOptions world;
-  world.MaxTicks = 1000;
+  world.MaxTicks = 500;
   world.Target = std::pair<fnav::Single, fnav::Single>{300, 90};
   double ticks = 0;
   for (auto _ : state) {
-    fnav::RunBatch(design, world, 1, 0, 96, static_cast<int>(state.range(0)),
+    fnav::RunBatch(design, world, 1, 0, 384, static_cast<int>(state.range(0)),
                    [&](const fnav::EpisodeResult& r) { ticks += static_cast<double>(r.Ticks); });
   }
   state.counters["ticks_per_s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);

@@ -38,6 +38,6 @@ array=$(sbatch --parsable ${SBATCH_OPTS:-} --job-name=fuzzynav-batch --array="1-
 files=$(for i in $(seq 1 "$shards"); do printf '%q ' "$dir/shard-$i.rows"; done)
 # shellcheck disable=SC2086
 merge=$(sbatch --parsable ${SBATCH_OPTS:-} --job-name=fuzzynav-merge --dependency="afterok:${array%%;*}" \
-  --output="$dir/merge.err" \
+  --output="$dir/merge.out" --error="$dir/merge.err" \
   --wrap "$(printf '%q ' "$cli" merge "${summary[@]}") $files > $(printf '%q' "$out.part") && mv $(printf '%q %q' "$out.part" "$out")")
 echo "shards: job $array; merge: job $merge -> $out" >&2

@@ -2,8 +2,8 @@
 // Work items [first, last) on a few threads, delivered on the calling thread in index
 // order. Workers run at most a window of items ahead of delivery, so memory stays flat
 // however many items there are.
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -30,9 +30,11 @@ void RunInOrder(long first, long last, int threads, Work work, Deliver deliver, 
   // be delivered; a result is small, so this costs little memory.
   const long window = 64L * threads;
   std::mutex m;
-  std::condition_variable cv;
+  std::condition_variable ready;  // the caller waits for the next item in order
+  std::condition_variable space;  // workers wait for room in the window
   std::vector<std::optional<Result>> slots(static_cast<std::size_t>(window));
   long next = first, delivered = first;
+  int waitingForSpace = 0;
   bool stop = false;
   std::exception_ptr failure;
 
@@ -41,20 +43,27 @@ void RunInOrder(long first, long last, int threads, Work work, Deliver deliver, 
       long i;
       {
         std::unique_lock lock(m);
-        cv.wait(lock, [&] { return stop || next >= last || next < delivered + window; });
+        while (!stop && next < last && next >= delivered + window) {
+          ++waitingForSpace;
+          space.wait(lock);
+          --waitingForSpace;
+        }
         if (stop || next >= last || cancelled()) return;
         i = next++;
       }
+      bool wake = false;
       try {
         Result r = work(i);
         std::lock_guard lock(m);
         slots[static_cast<std::size_t>(i % window)] = std::move(r);
+        wake = i == delivered;  // only the item the caller waits for wakes it
       } catch (...) {
         std::lock_guard lock(m);
         if (!failure) failure = std::current_exception();
         stop = true;
+        wake = true;
       }
-      cv.notify_all();
+      if (wake) ready.notify_one();
     }
   };
 
@@ -67,28 +76,40 @@ void RunInOrder(long first, long last, int threads, Work work, Deliver deliver, 
       std::lock_guard lock(m);
       stop = true;
     }
-    cv.notify_all();
+    space.notify_all();
     for (auto& t : pool) t.join();
   };
 
   try {
-    for (long d = first; d < last; ++d) {
-      std::optional<Result> r;
+    for (long d = first; d < last;) {
+      // Take every finished item in order at once, then deliver them unlocked.
+      std::vector<Result> batch;
       {
         std::unique_lock lock(m);
-        auto& slot = slots[static_cast<std::size_t>(d % window)];
         // Cancellation is polled: nobody signals it.
-        while (!slot && !stop && !cancelled()) cv.wait_for(lock, std::chrono::milliseconds(20));
-        if (!slot) break;  // stopped, failed or cancelled
-        r.swap(slot);
+        while (!slots[static_cast<std::size_t>(d % window)] && !stop && !cancelled())
+          ready.wait_for(lock, std::chrono::milliseconds(20));
+        for (long k = d; k < last; ++k) {
+          auto& slot = slots[static_cast<std::size_t>(k % window)];
+          if (!slot) break;
+          batch.push_back(std::move(*slot));
+          slot.reset();
+        }
       }
-      if (cancelled()) break;
-      deliver(std::move(*r));
+      if (batch.empty() || cancelled()) break;  // stopped, failed or cancelled
+      for (Result& r : batch) {
+        if (cancelled()) break;
+        deliver(std::move(r));
+        ++d;
+      }
+      bool wake;
       {
         std::lock_guard lock(m);
-        delivered = d + 1;
+        delivered = d;
+        wake = waitingForSpace > 0;
       }
-      cv.notify_all();
+      if (wake) space.notify_all();
+      if (cancelled()) break;
     }
   } catch (...) {
     finish();

@@ -170,6 +170,45 @@ TEST(CliBatch, TheRowsDoNotDependOnTheThreads) {
   }
 }
 
+TEST(CliBatch, AHugeBatchStreamsItsRowsAndStopsWhenNobodyReads) {
+  // Were the rows held back until the end, this would not finish.
+  const std::string command = std::string("'") + FUZZYNAV_CLI_PATH +
+                              "' batch --episodes 1000000000000 --max-ticks 1 --threads 4 2>/dev/null | head -4";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  pclose(pipe);
+  const std::vector<std::string> rows = Lines(out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].rfind("0,1,timeout,1,", 0), 0u) << rows[1];
+  EXPECT_EQ(rows[3].rfind("2,3,timeout,1,", 0), 0u) << rows[3];
+}
+
+TEST(CliBatch, WithoutATerminalStandardErrorHoldsOnlyTheSummary) {
+  const CliResult r = RunCli("batch --episodes 300 --max-ticks 5");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Err);
+  ASSERT_EQ(lines.size(), 2u) << r.Err;
+  EXPECT_EQ(lines[0].rfind("300 episodes: arrived ", 0), 0u);
+  EXPECT_EQ(r.Err.find('\r'), std::string::npos);
+}
+
+TEST(CliBatch, OnATerminalTheProgressIsShownAndClearedBeforeTheSummary) {
+  // script(1) gives the batch a terminal for standard error.
+  const std::string command = std::string("script -qec \"'") + FUZZYNAV_CLI_PATH +
+                              "' batch --episodes 2000 --max-ticks 20 > /dev/null\" /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string err;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_NE(err.find("\r2000/2000 episodes, "), std::string::npos) << err;
+  EXPECT_NE(err.find("\r\033[K2000 episodes: arrived "), std::string::npos) << err;
+}
+
 TEST(CliBatch, NoEpisodesGiveTheHeaderAndAnEmptySummary) {
   const std::string summary = Temp("empty.json");
   const CliResult r = RunCli("batch --episodes 0 --summary " + summary);
@@ -222,6 +261,22 @@ TEST(CliShards, FourShardsThroughGnuParallelMergeIntoTheUnshardedBatch) {
   EXPECT_EQ(WithoutRate(Slurp(merged)), WithoutRate(Slurp(whole)));
   EXPECT_NE(Slurp(merged).find("\"ticks_per_second\": null"), std::string::npos);
   for (const std::string& f : {whole, merged, out}) std::remove(f.c_str());
+}
+
+// The Slurm recipe with a stand-in sbatch that runs the job array here.
+TEST(CliShards, TheSlurmRecipeMergesIntoTheUnshardedBatch) {
+  const std::string options = "--episodes 13 --seed 6 --random-target --max-ticks 250";
+  const std::string dir = Temp("slurm"), out = Temp("slurm.csv"), summary = Temp("slurm.json");
+  const CliResult single = RunCli("batch " + options);
+  ASSERT_EQ(single.Status, 0) << single.Err;
+  const std::string command = std::string("PATH='") + FUZZYNAV_SOURCE_DIR + "/tests/support/fake-slurm':\"$PATH\" " +
+                              "FUZZYNAV_CLI='" + FUZZYNAV_CLI_PATH + "' SHARD_DIR='" + dir + "' CPUS_PER_TASK=2 '" +
+                              FUZZYNAV_SOURCE_DIR + "/scripts/batch-slurm.sh' 3 '" + out + "' " + options +
+                              " --summary '" + summary + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(Slurp(out), single.Out);
+  EXPECT_NE(Slurp(summary).find("\"episodes\": 13,"), std::string::npos);
+  std::system(("rm -rf '" + dir + "' '" + out + "' '" + summary + "'").c_str());
 }
 
 // Shards written by hand for the refusals; episodes 5 in shards of 3, 8 shards of 5.
