@@ -7,29 +7,44 @@ program=$1 output=$2
 
 # The options and positionals of one help text, one per line: NAMES<TAB>KIND<TAB>CHOICES.
 # NAMES are the option's spellings ("-h --help"; a positional's name starts with '@'),
-# KIND is flag, file, choice or other, CHOICES the values of a {a,b,...} set. CLI11 writes
-# an entry as two blanks, the names joined by commas, one blank and the value's type; two
-# blanks or the line's end close it. A value is a file when its type says so (CLI11's file
-# and path checks, or a FILE/DIR placeholder) or its option's name does.
+# KIND is flag, file, choice or other, CHOICES the values of a {a,b,...} or a|b set. CLI11 writes
+# an entry as two blanks, the names joined by commas, one blank and the value's type (a
+# flag has none, only perhaps its Excludes:/Needs: notes); two blanks close the column,
+# and the description follows there or, when the column is wide, on the next line. A value
+# is a file when its type says so (CLI11's file and path checks), or its name or its
+# description does ("to FILE", "a design file").
 entries_of() {
   awk '
-    /^[^ ]/ { section = $0 }
-    section ~ /^(Options|Positionals):/ && /^  [^ ]/ {
-      spec = substr($0, 3); sub(/  .*$/, "", spec)
-      names = spec; sub(/ .*$/, "", names)
-      type = index(spec, " ") ? substr(spec, index(spec, " ") + 1) : ""
+    function flush() {
+      if (names == "") return
       kind = "flag"; choices = ""
-      if (section ~ /^Positionals:/ || type ~ /^[A-Z][A-Z0-9_]*([:= ]|$)/) {
+      if (positional || (type != "" && type !~ /^(Excludes|Needs):/)) {
         kind = "other"
-        if (type ~ /FILE|PATH|DIR/ || names ~ /(file|out|output|design|import|dir)$/) kind = "file"
+        if (type ~ /FILE|PATH|DIR/ || names ~ /(file|files|out|output|design|import|dir)$/ || text ~ /FILE|[Ff]ile/)
+          kind = "file"
         if (match(type, /\{[^}]*\}/)) {
-          kind = "choice"; choices = substr(type, RSTART + 1, RLENGTH - 2); gsub(/->[^,]*/, "", choices); gsub(/,/, " ", choices)
+          kind = "choice"; choices = substr(type, RSTART + 1, RLENGTH - 2)
+          gsub(/->[^,]*/, "", choices); gsub(/,/, " ", choices)
+        } else if (match(type, /^[A-Za-z0-9_.-]+(\|[A-Za-z0-9_.-]+)+/)) {
+          kind = "choice"; choices = substr(type, 1, RLENGTH); gsub(/\|/, " ", choices)
         }
       }
-      if (section ~ /^Positionals:/) names = "@" names
-      gsub(/,/, " ", names)
-      printf "%s\t%s\t%s\n", names, kind, choices
-    }'
+      printf "%s%s\t%s\t%s\n", positional ? "@" : "", names, kind, choices
+      names = ""
+    }
+    /^[^ ]/ { flush(); section = $0; next }
+    section ~ /^(Options|Positionals):/ && /^  [^ ]/ {
+      flush()
+      positional = section ~ /^Positionals:/
+      spec = substr($0, 3); text = spec
+      sub(/  .*$/, "", spec)
+      text = substr(text, length(spec) + 1); sub(/^ +/, "", text)
+      names = spec; sub(/ .*$/, "", names); gsub(/,/, " ", names)
+      type = index(spec, " ") ? substr(spec, index(spec, " ") + 1) : ""
+      next
+    }
+    /^   / && names != "" && text == "" { text = $0; sub(/^ +/, "", text) }
+    END { flush() }'
 }
 
 commands=$("$program" --help | awk '/^Subcommands:/ { on = 1; next } on && /^  [^ ]/ { print $1 }')

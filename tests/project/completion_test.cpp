@@ -65,6 +65,14 @@ std::vector<std::string> StartingWith(const std::vector<std::string>& words, con
   return kept;
 }
 
+// A scratch folder holding one file, for the completions that offer files.
+std::string FolderWithADesign() {
+  const std::string dir = ::testing::TempDir() + "fuzzynav_completion_" + std::to_string(::getpid());
+  EXPECT_EQ(RunShell("rm -rf " + Quoted(dir) + " && mkdir -p " + Quoted(dir) + " && echo '{}' > " +
+                     Quoted(dir + "/a.fuzzynav")).Status, 0);
+  return dir;
+}
+
 TEST(CompletionTest, OffersEveryCommandAndOptionTheHelpLists) {
   const std::string top = RunCli("--help").Out;
   const std::vector<std::string> commands = Sorted(HelpCommands(top));
@@ -73,6 +81,8 @@ TEST(CompletionTest, OffersEveryCommandAndOptionTheHelpLists) {
   EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", "-"}), OptionNames(HelpEntries(top)));
   EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", "te"}), StartingWith(commands, "te"));
 
+  const std::string dir = FolderWithADesign();
+  const std::vector<std::string> design{"a.fuzzynav"}, nothing;
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
     const std::vector<HelpEntry> entries = HelpEntries(RunCli(command + " --help").Out);
@@ -80,20 +90,25 @@ TEST(CompletionTest, OffersEveryCommandAndOptionTheHelpLists) {
     ASSERT_FALSE(options.empty());
     EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, "-"}), options);
     EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, "--"}), StartingWith(options, "--"));
+    bool filePositional = false;
     for (const HelpEntry& e : entries) {
+      if (e.Positional) filePositional = filePositional || e.WantsFile();
       if (e.Positional || !e.TakesValue()) continue;
       SCOPED_TRACE(e.Names.back() + " " + e.Type);
-      // A value is due: no option names, and a set's values where the help shows one.
+      // A value is due: a set's values, a file, or nothing to offer.
       const std::vector<std::string> choices = Sorted(e.Choices());
-      const std::vector<std::string> offered = Complete(BuiltCompletion, {"fuzzynav-cli", command, e.Names.back(), ""});
       if (!choices.empty()) {
-        EXPECT_EQ(offered, choices);
+        EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, e.Names.back(), ""}), choices);
         EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, e.Names.back(), "=", ""}), choices);
       } else {
-        for (const std::string& word : offered) EXPECT_NE(word[0], '-') << word;
+        EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, e.Names.back(), "a"}, dir),
+                  e.WantsFile() ? design : nothing);
       }
     }
+    EXPECT_EQ(Complete(BuiltCompletion, {"fuzzynav-cli", command, "a"}, dir), filePositional ? design : nothing)
+        << "a positional";
   }
+  RunShell("rm -rf " + Quoted(dir));
 }
 
 // A made-up program whose help holds what fuzzynav-cli's may hold tomorrow.
@@ -107,6 +122,7 @@ Options:
 Subcommands:
   open                        Open one design file
   mix                         Mix designs
+  join                        Join parts
 )";
 const char* const FixtureOpenHelp = R"(Open one design file
 Usage: prog open [OPTIONS] FILE
@@ -135,6 +151,23 @@ Options:
   --import TEXT ...           SYSTEM=FILE: one system from a file
   --mode ENUM:value in {fast->0,slow->1} OR {0,1}
                               speed
+  --size 3|5                  the rule matrix
+  --at X,Y Excludes: --anywhere
+                              where
+  --anywhere Excludes: --at   anywhere at all
+  --summary TEXT              Write the summary as JSON to FILE
+  --picture TEXT:PATH(non-existing)
+                              a picture of it
+)";
+const char* const FixtureJoinHelp = R"(Join parts
+Usage: prog join [OPTIONS] files...
+
+Positionals:
+  files TEXT ... REQUIRED
+                              the parts to join
+
+Options:
+  -h,--help                   Print this help message and exit
 )";
 
 TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
@@ -146,11 +179,12 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
   write("top.txt", FixtureHelp);
   write("open.txt", FixtureOpenHelp);
   write("mix.txt", FixtureMixHelp);
+  write("join.txt", FixtureJoinHelp);
   write("a.fuzzynav", "{}");
   write("prog",
         "#!/bin/sh\n"
         "here=$(dirname \"$0\")\n"
-        "case \"$1\" in --help) cat \"$here/top.txt\" ;; open) cat \"$here/open.txt\" ;; mix) cat \"$here/mix.txt\" ;; *) exit 2 ;; esac\n");
+        "case \"$1\" in --help) cat \"$here/top.txt\" ;; open) cat \"$here/open.txt\" ;; mix) cat \"$here/mix.txt\" ;; join) cat \"$here/join.txt\" ;; *) exit 2 ;; esac\n");
   const std::string script = dir + "/prog.bash";
   const testing::CliResult made = RunShell("chmod +x " + Quoted(dir + "/prog") + " && " + Quoted(FUZZYNAV_SOURCE_DIR "/packaging/make-bash-completion.sh") +
                                            " " + Quoted(dir + "/prog") + " " + Quoted(script));
@@ -160,7 +194,7 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
   const struct {
     Words words, offered;
   } cases[] = {
-      {{"prog", ""}, {"mix", "open"}},
+      {{"prog", ""}, {"join", "mix", "open"}},
       {{"prog", "-"}, {"--help", "--version", "-h"}},
       {{"prog", "open", "-"}, {"--famm", "--help", "--output", "--quick", "--seeds", "-f", "-h", "-o"}},
       {{"prog", "--version", "open", "--q"}, {"--quick"}},        // options before the command
@@ -176,6 +210,12 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
       {{"prog", "mix", "--design", "=", "a."}, {"a.fuzzynav"}},
       {{"prog", "mix", "a."}, {}},                               // a name is not a file
       {{"prog", "mix", "--mode", ""}, {"fast", "slow"}},         // the names a user types
+      {{"prog", "mix", "--size", ""}, {"3", "5"}},
+      {{"prog", "mix", "--at", "a"}, {}},                        // a point, not a flag nor a file
+      {{"prog", "mix", "--anywhere", "--s"}, {"--size", "--summary"}},
+      {{"prog", "mix", "--summary", "a."}, {"a.fuzzynav"}},      // "to FILE"
+      {{"prog", "mix", "--picture", "a."}, {"a.fuzzynav"}},      // CLI11's path check
+      {{"prog", "join", "a."}, {"a.fuzzynav"}},                  // files, described a line down
       {{"prog", "nosuch", "-"}, {}},
   };
   for (const auto& c : cases) {

@@ -8,10 +8,16 @@ namespace fnav::testing {
 
 struct HelpEntry {
   std::vector<std::string> Names;  // "-h", "--help"; a positional's one name
-  std::string Type;                // what follows the names: "INT:{3,5}", "TEXT REQUIRED", ""
+  std::string Type;                // what follows the names: "INT:{3,5}", "3|5", "TEXT REQUIRED", ""
+  std::string Description;         // beside the names or on the line below them
   bool Positional = false;
-  std::vector<std::string> Choices() const;  // the values of a {a,b} set in Type
-  bool TakesValue() const;                   // Type starts with a value's kind (INT, TEXT, ...)
+
+  // The values of a {a,b} set or an a|b alternative in Type, as a user types them.
+  std::vector<std::string> Choices() const;
+  // Type names a value, not only notes such as "Excludes: --other".
+  bool TakesValue() const;
+  // The value is a file by its type, its name or its description.
+  bool WantsFile() const;
 };
 
 std::vector<std::string> HelpCommands(const std::string& help);
