@@ -62,47 +62,56 @@ void ComputeSurface(const FuzzyClass& system, const AxisRange& x, const AxisRang
   into.Max = hi;
 }
 
-std::vector<IsoSegment> IsoLine(const SurfaceGrid& grid, Single level) {
-  std::vector<IsoSegment> out;
+std::vector<IsoSegment> IsoLine(const SurfaceGrid& grid, Single level) { return IsoLines(grid, {level}).front(); }
+
+std::vector<std::vector<IsoSegment>> IsoLines(const SurfaceGrid& grid, const std::vector<Single>& levels) {
+  std::vector<std::vector<IsoSegment>> out(levels.size());
   const int columns = grid.X.Count, rows = grid.Y.Count;
-  if (columns < 2 || rows < 2 || !std::isfinite(level)) return out;
+  if (columns < 2 || rows < 2 || grid.Output.size() < static_cast<std::size_t>(columns) * rows) return out;
   struct Point {
     double X, Y;
   };
+  std::vector<double> xs(columns), ys(rows);
+  for (int c = 0; c < columns; ++c) xs[c] = grid.X.At(c);
+  for (int r = 0; r < rows; ++r) ys[r] = grid.Y.At(r);
   for (int r = 0; r + 1 < rows; ++r) {
-    const double y0 = grid.Y.At(r), y1 = grid.Y.At(r + 1);
     for (int c = 0; c + 1 < columns; ++c) {
-      const double x0 = grid.X.At(c), x1 = grid.X.At(c + 1);
       // Corners counter-clockwise from (x0, y0).
       const double v[4] = {grid.At(c, r), grid.At(c + 1, r), grid.At(c + 1, r + 1), grid.At(c, r + 1)};
-      const Point p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-      bool finite = true;
-      for (double value : v) finite = finite && std::isfinite(value);
-      if (!finite) continue;
-      Point cross[4];
-      int n = 0;
-      for (int e = 0; e < 4; ++e) {
-        const double a = v[e], b = v[(e + 1) % 4];
-        if ((a < level) == (b < level)) continue;
-        const double t = (level - a) / (b - a);
-        const Point& pa = p[e];
-        const Point& pb = p[(e + 1) % 4];
-        cross[n++] = {pa.X + t * (pb.X - pa.X), pa.Y + t * (pb.Y - pa.Y)};
-      }
-      const auto add = [&](const Point& a, const Point& b) {
-        out.push_back({ToSingle(a.X), ToSingle(a.Y), ToSingle(b.X), ToSingle(b.Y)});
-      };
-      if (n == 2) {
-        add(cross[0], cross[1]);
-      } else if (n == 4) {
-        // A saddle: the cell's mean decides which corners the line keeps together.
-        const double centre = (v[0] + v[1] + v[2] + v[3]) / 4;
-        if ((centre < level) == (v[0] < level)) {
+      const double lo = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+      const double hi = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+      if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
+      const Point p[4] = {{xs[c], ys[r]}, {xs[c + 1], ys[r]}, {xs[c + 1], ys[r + 1]}, {xs[c], ys[r + 1]}};
+      for (std::size_t k = 0; k < levels.size(); ++k) {
+        const double level = levels[k];
+        // Most cells lie wholly on one side of a level.
+        if (!(lo < level && level <= hi)) continue;
+        Point cross[4];
+        int n = 0;
+        for (int e = 0; e < 4; ++e) {
+          const double a = v[e], b = v[(e + 1) % 4];
+          if ((a < level) == (b < level)) continue;
+          const double t = (level - a) / (b - a);
+          const Point& pa = p[e];
+          const Point& pb = p[(e + 1) % 4];
+          cross[n++] = {pa.X + t * (pb.X - pa.X), pa.Y + t * (pb.Y - pa.Y)};
+        }
+        std::vector<IsoSegment>& line = out[k];
+        const auto add = [&](const Point& a, const Point& b) {
+          line.push_back({ToSingle(a.X), ToSingle(a.Y), ToSingle(b.X), ToSingle(b.Y)});
+        };
+        if (n == 2) {
           add(cross[0], cross[1]);
-          add(cross[2], cross[3]);
-        } else {
-          add(cross[0], cross[3]);
-          add(cross[1], cross[2]);
+        } else if (n == 4) {
+          // A saddle: the cell's mean decides which corners the line keeps together.
+          const double centre = (v[0] + v[1] + v[2] + v[3]) / 4;
+          if ((centre < level) == (v[0] < level)) {
+            add(cross[0], cross[1]);
+            add(cross[2], cross[3]);
+          } else {
+            add(cross[0], cross[3]);
+            add(cross[1], cross[2]);
+          }
         }
       }
     }

@@ -36,6 +36,8 @@ struct IsoSegment {
 // The pieces of the line where the surface crosses `level` (marching squares,
 // linear between grid points).
 std::vector<IsoSegment> IsoLine(const SurfaceGrid& grid, Single level);
+// The same for several levels in one walk over the grid, a list per level.
+std::vector<std::vector<IsoSegment>> IsoLines(const SurfaceGrid& grid, const std::vector<Single>& levels);
 
 struct RuleFiring {
   Integer Rule = 0;

@@ -76,17 +76,27 @@ QImage PaintSurface(const SurfaceGrid& grid, QSize size, const QString& xTitle, 
   const double lo = grid.Min, hi = grid.Max;
   const auto scaled = [&](double v) { return (v - lo) / (hi - lo); };
 
-  // One pixel per grid point, rows from the top (the highest Y) down.
+  // One pixel per grid point, rows from the top (the highest Y) down, coloured from
+  // a table of the scale.
+  constexpr int Shades = 1024;
+  static const std::vector<QRgb> table = [] {
+    std::vector<QRgb> t(Shades);
+    for (int i = 0; i < Shades; ++i) t[i] = SurfaceColour(static_cast<double>(i) / (Shades - 1)).rgb();
+    return t;
+  }();
+  const double toShade = (Shades - 1) / (hi - lo);
   QImage map(grid.X.Count, grid.Y.Count, QImage::Format_RGB32);
   for (int r = 0; r < grid.Y.Count; ++r) {
     auto* line = reinterpret_cast<QRgb*>(map.scanLine(grid.Y.Count - 1 - r));
     for (int c = 0; c < grid.X.Count; ++c) {
       const double v = grid.At(c, r);
-      line[c] = std::isfinite(v) ? SurfaceColour(scaled(v)).rgb() : qRgb(255, 0, 255);
+      const double shade = (v - lo) * toShade;
+      line[c] = std::isfinite(v) ? table[static_cast<int>(std::clamp(shade, 0.0, Shades - 1.0) + 0.5)] : qRgb(255, 0, 255);
     }
   }
   QPainter p(&picture);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  // Each grid point a block of its own colour: the grid as computed, and half the
+  // cost of a smoothed scaling.
   p.drawImage(area, map);
 
   // Iso-lines at even steps between the extremes.
@@ -96,13 +106,12 @@ QImage PaintSurface(const SurfaceGrid& grid, QSize size, const QString& xTitle, 
   const auto py = [&](double y) { return area.bottom() + 1 - (ySpan != 0 ? (y - yFrom) / ySpan : 0.5) * area.height(); };
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(255, 255, 255, 150), 1));
+  std::vector<Single> levels;
+  for (int k = 1; k <= LevelCount; ++k) levels.push_back(ToSingle(lo + (hi - lo) * k / (LevelCount + 1)));
   std::vector<QLineF> lines;
-  for (int k = 1; k <= LevelCount; ++k) {
-    const Single level = ToSingle(lo + (hi - lo) * k / (LevelCount + 1));
-    lines.clear();
-    for (const IsoSegment& s : IsoLine(grid, level)) lines.emplace_back(px(s.X0), py(s.Y0), px(s.X1), py(s.Y1));
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
-  }
+  for (const auto& level : IsoLines(grid, levels))
+    for (const IsoSegment& s : level) lines.emplace_back(px(s.X0), py(s.Y0), px(s.X1), py(s.Y1));
+  p.drawLines(lines.data(), static_cast<int>(lines.size()));
   p.setRenderHint(QPainter::Antialiasing, false);
 
   // Axes with round ticks, in the inputs' units.
@@ -210,6 +219,8 @@ ControlSurfaceWindow::ControlSurfaceWindow(MainWindow& main, QWidget* parent)
   probeText_->setMinimumWidth(230);
   hoverText_ = new QLabel(" ", this);
   hoverText_->setObjectName("LblHover");
+  pointText_ = new QLabel(" ", this);
+  pointText_->setObjectName("LblOperatingPoint");
 
   auto* middle = new QHBoxLayout;
   middle->addWidget(plot_, 1);
@@ -218,6 +229,7 @@ ControlSurfaceWindow::ControlSurfaceWindow(MainWindow& main, QWidget* parent)
   layout->addLayout(top);
   layout->addLayout(middle, 1);
   layout->addWidget(hoverText_);
+  layout->addWidget(pointText_);
   DefaultRanges();
 }
 
@@ -231,6 +243,7 @@ void ControlSurfaceWindow::SetSystem(int system) {
   if (system == system_) return;
   system_ = system;
   trail_.clear();
+  pointText_->setText(" ");
   probe_.reset();
   UpdateProbeText();
   DefaultRanges();
@@ -298,6 +311,15 @@ void ControlSurfaceWindow::Refresh() {
         plot_->update();
       }
     }
+  }
+  if (!trail_.empty()) {
+    const QPointF& op = trail_.back();
+    const bool inside = std::min(x_.From, x_.To) <= op.x() && op.x() <= std::max(x_.From, x_.To) &&
+                        std::min(y_.From, y_.To) <= op.y() && op.y() <= std::max(y_.From, y_.To);
+    const QString text = QString("Last step: %1 = %2, %3 = %4%5")
+                             .arg(InputTitle(system_, 0), Number(op.x()), InputTitle(system_, 1), Number(op.y()),
+                                  inside ? "" : "  (outside the ranges shown)");
+    if (pointText_->text() != text) pointText_->setText(text);
   }
 }
 

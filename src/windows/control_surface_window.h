@@ -97,6 +97,7 @@ class ControlSurfaceWindow final : public QWidget {
   SurfacePlot* plot_ = nullptr;
   QLabel* probeText_ = nullptr;
   QLabel* hoverText_ = nullptr;
+  QLabel* pointText_ = nullptr;
 };
 
 class SurfacePlot final : public QWidget {

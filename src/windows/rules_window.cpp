@@ -54,6 +54,8 @@ RulesWindow::RulesWindow(MainWindow& main, QWidget* parent)
   layout_->addLayout(top);
   layout_->addWidget(inputs_);
   layout_->addWidget(message_);
+  layout_->addStretch(1);
+  resize(720, 320);
   Refresh();
 }
 
