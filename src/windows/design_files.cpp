@@ -22,7 +22,9 @@ namespace {
 constexpr int MaxRecent = 8;
 constexpr int RecoveryDelayMs = 400;  // a drag's changes are written together
 const char* const RecentKey = "RecentDesigns";
-const char* const DesignFilter = "fuzzynav designs (*.json);;All files (*)";
+// Designs are saved as .fuzzynav, the extension the desktop knows them by (a .json name
+// would make them every JSON file's kind); designs kept as .json still open.
+const char* const DesignFilter = "fuzzynav designs (*.fuzzynav *.json);;All files (*)";
 const char* const SystemFilter = "FLL files (*.fll);;FIS files (*.fis);;All files (*)";
 const char* const SlotNames[4] = {"0 obstacle avoidance", "1 target following", "2 speed while seeking",
                                   "3 speed while avoiding"};
@@ -224,7 +226,7 @@ void DesignFiles::Save() {
 void DesignFiles::SaveAs() {
   QFileDialog dialog(&window_, "Save Design As", current_, DesignFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("json");
+  dialog.setDefaultSuffix("fuzzynav");
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     SaveDesignTo(dialog.selectedFiles().first());
 }
