@@ -1,5 +1,6 @@
 #include "evaluation/tuner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <exception>
@@ -17,9 +18,9 @@ struct AlgorithmEntry {
 
 const std::vector<AlgorithmEntry>& Entries() {
   static const std::vector<AlgorithmEntry> entries = {
-      {{"crs2", true, "controlled random search with local mutation (global, the default)"}, nlopt::GN_CRS2_LM},
+      {{"isres", true, "improved stochastic ranking evolution strategy (global, the default)"}, nlopt::GN_ISRES},
+      {{"crs2", true, "controlled random search with local mutation (global)"}, nlopt::GN_CRS2_LM},
       {{"esch", true, "evolutionary strategy (global)"}, nlopt::GN_ESCH},
-      {{"isres", true, "improved stochastic ranking evolution strategy (global)"}, nlopt::GN_ISRES},
       {{"direct", true, "DIRECT-L, dividing rectangles (global, deterministic)"}, nlopt::GN_DIRECT_L},
       {{"bobyqa", false, "bound-constrained quadratic models (local)"}, nlopt::LN_BOBYQA},
       {{"sbplx", false, "Nelder-Mead on subspaces (local)"}, nlopt::LN_SBPLX},
@@ -33,6 +34,20 @@ const AlgorithmEntry* FindEntry(const std::string& name) {
   for (const AlgorithmEntry& e : Entries())
     if (name == e.Public.Name) return &e;
   return nullptr;
+}
+
+// NLopt sizes populations for long searches (ISRES 20 (n + 1), CRS2 10 (n + 1)): with
+// a whole design and a budget of a few hundred, the search would never leave its first
+// random generation. The population is scaled to the budget instead, within what each
+// algorithm needs (CRS2 at least n + 1). 0 keeps the library's own choice.
+unsigned Population(nlopt::algorithm id, std::size_t n, long budget) {
+  const long size = static_cast<long>(n);
+  switch (id) {
+    case nlopt::GN_CRS2_LM: return static_cast<unsigned>(std::clamp(budget / 4, size + 1, 10 * (size + 1)));
+    case nlopt::GN_ISRES: return static_cast<unsigned>(std::clamp(budget / 10, 10L, 20 * (size + 1)));
+    case nlopt::GN_ESCH: return static_cast<unsigned>(std::clamp(budget / 10, 10L, 40L));
+    default: return 0;
+  }
 }
 
 // NLopt keeps 32 bits of its seed, and the low 32 bits of a whole number's double are
@@ -98,6 +113,7 @@ TuneResult RunTune(const Design& start, const TuneSpace& space, const TuneSettin
   std::vector<double> step(space.Size());
   for (std::size_t i = 0; i < step.size(); ++i) step[i] = 0.1 * (upper[i] - lower[i]);
   opt.set_initial_step(step);
+  if (const unsigned population = Population(algorithm->Id, space.Size(), settings.Budget)) opt.set_population(population);
 
   Design candidate = start;
   double bestCost = first->Cost;
