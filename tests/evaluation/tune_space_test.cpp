@@ -5,17 +5,11 @@
 #include <random>
 
 #include "evaluation/tune_space.h"
-#include "simulation/headless_rig.h"
+#include "evaluation/batch.h"
 
 namespace fnav {
 namespace {
 
-Design StartDesign(int famm) {
-  HeadlessRig rig(false);
-  rig.Sim->Form_Load();
-  if (famm == 5) rig.Sim->LoadFuzzySystems5X5();
-  return rig.Sim->TakeDesign();
-}
 
 // Every tuned set keeps its shape and has ordered, finite corners inside the range.
 void ExpectValidWithin(const Design& d, const TuneSpace& space, const std::vector<int>& systems, bool setsTuned) {
@@ -54,7 +48,7 @@ class TuneSpaceCases : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(TuneSpaceCases, StartPointDecodesToTheStartBits) {
   const SpaceCase& c = GetParam();
-  const Design start = StartDesign(c.Famm);
+  const Design start = StartupDesign(c.Famm);
   const TuneSpace space(start, c.Systems, c.Target);
   const std::vector<double> x = space.Encode(start);
   const std::vector<double> lo = space.Lower(), hi = space.Upper();
@@ -69,7 +63,7 @@ TEST_P(TuneSpaceCases, StartPointDecodesToTheStartBits) {
 
 TEST_P(TuneSpaceCases, EveryPointDecodesToAValidDesignAndTouchesOnlyTunedSystems) {
   const SpaceCase& c = GetParam();
-  const Design start = StartDesign(c.Famm);
+  const Design start = StartupDesign(c.Famm);
   const TuneSpace space(start, c.Systems, c.Target);
   const std::vector<double> lo = space.Lower(), hi = space.Upper();
   std::mt19937 random(7);
@@ -120,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.Name); });
 
 TEST(TuneSpace, ParametersFollowTheShapesAndTheSingletonsTheRulesUse) {
-  const Design start = StartDesign(3);
+  const Design start = StartupDesign(3);
   // The target system: a left shoulder, a trapezoid and a right shoulder per input (2 + 4
   // + 2 corners each), and rules that use singletons 2..5 only.
   const TuneSpace sets(start, {1}, TuneTarget::Sets);
@@ -137,7 +131,7 @@ TEST(TuneSpace, ParametersFollowTheShapesAndTheSingletonsTheRulesUse) {
 }
 
 TEST(TuneSpace, RangeIsThePlotRangeWidenedToTheStartCorners) {
-  const Design start = StartDesign(3);
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {0}, TuneTarget::Sets);
   Single lo = 0, hi = 0;
   start.Systems[0].PlotRange(1, lo, hi);
@@ -151,7 +145,7 @@ TEST(TuneSpace, RangeIsThePlotRangeWidenedToTheStartCorners) {
 }
 
 TEST(TuneSpace, ASetOutOfOrderEncodesToAnOrderedOne) {
-  Design start = StartDesign(3);
+  Design start = StartupDesign(3);
   start.Systems[0].LoadInputMemFcn(0, 1, 19, 36, 30, 45, 1);  // B beyond C
   const TuneSpace space(start, {0}, TuneTarget::Sets);
   Design d = start;
@@ -164,7 +158,7 @@ TEST(TuneSpace, ASetOutOfOrderEncodesToAnOrderedOne) {
 }
 
 TEST(TuneSpace, AllZeroSingletonsStillGetRoomAndBadListsAreRefused) {
-  Design start = StartDesign(3);
+  Design start = StartupDesign(3);
   for (Integer o = 0; o < MaxOutputs; ++o) start.Systems[2].LoadOutputVariable(o, 0);
   const TuneSpace space(start, {2}, TuneTarget::Singletons);
   ASSERT_GT(space.Size(), 0u);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "evaluation/tuner.h"
-#include "simulation/headless_rig.h"
+#include "evaluation/batch.h"
 
 namespace fnav {
 namespace {
@@ -47,11 +47,6 @@ TEST(TuneCost, ArrivalsComeFirstThenTicksWithHitsCountedAgainst) {
   EXPECT_DOUBLE_EQ(TuneCost(none, 50), 2 + 0.5);
 }
 
-Design StartDesign() {
-  HeadlessRig rig(false);
-  rig.Sim->Form_Load();
-  return rig.Sim->TakeDesign();
-}
 
 // A stand-in for a batch: the squared distance of the target system's singletons from
 // points inside their range, so every algorithm has a known minimum to walk towards.
@@ -75,7 +70,7 @@ struct Bowl {
 class EveryAlgorithm : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryAlgorithm, ImprovesOnTheStartWithinTheBudgetAndKeepsTheBest) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {1}, TuneTarget::Singletons);
   TuneSettings settings;
   settings.Algorithm = GetParam();
@@ -114,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Tuner, EveryAlgorithm, ::testing::ValuesIn(AlgorithmNam
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 std::vector<double> Costs(const std::string& algorithm, double seed, long budget) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {1, 2}, TuneTarget::Both);
   TuneSettings settings;
   settings.Algorithm = algorithm;
@@ -143,7 +138,7 @@ TEST(Tuner, TheSeedFixesTheSearch) {
 }
 
 TEST(Tuner, CancelKeepsTheBestSoFar) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {1}, TuneTarget::Singletons);
   std::atomic<bool> cancel{false};
   Bowl bowl;
@@ -162,7 +157,7 @@ TEST(Tuner, CancelKeepsTheBestSoFar) {
 }
 
 TEST(Tuner, ACandidateCancelledMidwayIsNotCounted) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {1}, TuneTarget::Singletons);
   Bowl bowl;
   int calls = 0;
@@ -180,7 +175,7 @@ TEST(Tuner, ACandidateCancelledMidwayIsNotCounted) {
 }
 
 TEST(Tuner, NothingToSearchScoresOnlyTheStart) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   struct Case {
     const char* Why;
     std::vector<int> Systems;
@@ -203,7 +198,7 @@ TEST(Tuner, NothingToSearchScoresOnlyTheStart) {
 }
 
 TEST(Tuner, AFailingEvaluationReachesTheCallerAndUnknownAlgorithmsAreRefused) {
-  const Design start = StartDesign();
+  const Design start = StartupDesign(3);
   const TuneSpace space(start, {1}, TuneTarget::Singletons);
   int calls = 0;
   auto failing = [&](const Design&) -> std::optional<CandidateMetrics> {
