@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -106,6 +107,26 @@ std::vector<double> TuneSpace::Upper() const {
 
 TuneSpace::Range TuneSpace::InputRange(int system, int input) const { return InputRanges_.at(system * MaxInputs + input); }
 TuneSpace::Range TuneSpace::SingletonRange(int system) const { return SingletonRanges_.at(system); }
+
+std::vector<TuneSpace::Change> TuneSpace::Changes(const Design& from, const Design& to) const {
+  std::vector<Change> out;
+  for (const TuneParameter& p : Parameters_) {
+    Change c;
+    c.System = p.System;
+    if (p.Role == TuneParameter::Kind::Singleton) {
+      c.Singleton = true;
+      c.Output = p.Output;
+      c.From = from.Systems[p.System].OutputValue(static_cast<Integer>(p.Output));
+      c.To = to.Systems[p.System].OutputValue(static_cast<Integer>(p.Output));
+    } else {
+      c.Input = p.Input, c.Set = p.Set, c.Vertex = p.Vertex;
+      c.From = Corner(from.Systems[p.System].InputMemFcn(static_cast<Integer>(p.Input), static_cast<Integer>(p.Set)), p.Vertex);
+      c.To = Corner(to.Systems[p.System].InputMemFcn(static_cast<Integer>(p.Input), static_cast<Integer>(p.Set)), p.Vertex);
+    }
+    if (std::memcmp(&c.From, &c.To, sizeof c.From) != 0) out.push_back(c);
+  }
+  return out;
+}
 
 std::vector<double> TuneSpace::Encode(const Design& design) const {
   std::vector<double> x(Parameters_.size());

@@ -44,6 +44,15 @@ class TuneSpace {
   // NaN included, are taken to the nearest bound first, so no point gives an invalid set.
   void Decode(const std::vector<double>& x, Design& design) const;
 
+  // The tuned values that differ between two designs with the start design's shapes, in
+  // the order of the parameters: set corners (Vertex 0 A .. 3 D) and singletons.
+  struct Change {
+    bool Singleton = false;
+    int System = 0, Input = 0, Set = 0, Vertex = 0, Output = 0;
+    Single From = 0, To = 0;
+  };
+  std::vector<Change> Changes(const Design& from, const Design& to) const;
+
   // The range of one tuned input, or of the singletons of one system.
   struct Range {
     Single Low = 0, High = 0;

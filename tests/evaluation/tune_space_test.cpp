@@ -144,6 +144,30 @@ TEST(TuneSpace, RangeIsThePlotRangeWidenedToTheStartCorners) {
   EXPECT_EQ(space.InputRange(0, 0).High, hi);
 }
 
+TEST(TuneSpace, ChangesNameEveryMovedCornerAndSingletonOnce) {
+  const Design start = StartupDesign(3);
+  const TuneSpace space(start, {0, 1}, TuneTarget::Both);
+  Design moved = start;
+  moved.Systems[1].Set_VertexC(0, 1, 31);  // target angle trapezoid C
+  moved.Systems[0].LoadOutputVariable(4, -10);
+  moved.Systems[2].LoadOutputVariable(4, 99);  // not tuned: not reported
+  const std::vector<TuneSpace::Change> changes = space.Changes(start, moved);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(changes[0].Singleton);
+  EXPECT_EQ(changes[0].System, 0);
+  EXPECT_EQ(changes[0].Output, 4);
+  EXPECT_EQ(changes[0].From, 10);
+  EXPECT_EQ(changes[0].To, -10);
+  EXPECT_FALSE(changes[1].Singleton);
+  EXPECT_EQ(changes[1].System, 1);
+  EXPECT_EQ(changes[1].Input, 0);
+  EXPECT_EQ(changes[1].Set, 1);
+  EXPECT_EQ(changes[1].Vertex, 2);
+  EXPECT_EQ(changes[1].From, 30.57f);
+  EXPECT_EQ(changes[1].To, 31);
+  EXPECT_TRUE(space.Changes(start, start).empty());
+}
+
 TEST(TuneSpace, ASetOutOfOrderEncodesToAnOrderedOne) {
   Design start = StartupDesign(3);
   start.Systems[0].LoadInputMemFcn(0, 1, 19, 36, 30, 45, 1);  // B beyond C
