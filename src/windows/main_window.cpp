@@ -24,6 +24,7 @@
 #include "windows/design_files.h"
 #include "windows/evaluate_design.h"
 #include "windows/secondary_windows.h"
+#include "windows/tune_dialog.h"
 #include "windows/view_windows.h"
 
 namespace fnav::qt {
@@ -407,6 +408,8 @@ void MainWindow::BuildMenus() {
                 {"mnuRunTrackXY", "&Track XY", QKeySequence(Qt::SHIFT | Qt::Key_F12), &c.mnuRunTrackXY,
                  &Simulation::mnuRunTrackXY_Click},
             });
+  run->addSeparator();
+  AddTuneDesignAction(run, *this);
 
   QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("mnuOptions");
