@@ -13,5 +13,6 @@ void RegisterRunCommand(CLI::App& app);     // run
 void RegisterPassCommands(CLI::App& app);   // test-pass, calibrate
 void RegisterDesignCommands(CLI::App& app); // design, export
 void RegisterBatchCommands(CLI::App& app);  // batch, merge, compare
+void RegisterTuneCommand(CLI::App& app);    // tune
 
 }  // namespace fnav::cli

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   fnav::cli::RegisterPassCommands(app);
   fnav::cli::RegisterDesignCommands(app);
   fnav::cli::RegisterBatchCommands(app);
+  fnav::cli::RegisterTuneCommand(app);
   // CLI11 would only say that a command is required; name the one it did not know.
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
   } catch (const fnav::MergeError& e) {
     std::cerr << "fuzzynav-cli: " << e.what() << "\n";
     return 2;
+  } catch (const CLI::RuntimeError& e) {
+    // The command has said what happened; only its status is left.
+    return e.get_exit_code();
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     for (char& c : message)

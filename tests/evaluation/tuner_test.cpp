@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "evaluation/tuner.h"
+#include "design/system_spec.h"
 #include "evaluation/batch.h"
 
 namespace fnav {
@@ -134,6 +135,41 @@ TEST(Tuner, TheSeedFixesTheSearch) {
     const std::vector<double> a = Costs(algorithm, 3, 60);
     EXPECT_EQ(a, Costs(algorithm, 3, 60)) << algorithm;
     EXPECT_NE(a, Costs(algorithm, 4, 60)) << algorithm;
+  }
+}
+
+// Every candidate an algorithm proposes, anywhere in the box, passes the checks an
+// imported system must pass, ordered vertices included.
+TEST(Tuner, EveryCandidatePassesTheImportChecks) {
+  SpecPlaces places;
+  places.Name = [] { return std::string("name"); };
+  places.Set = [](int i, int s) { return "input " + std::to_string(i) + " set " + std::to_string(s); };
+  places.Output = [](int o) { return "output " + std::to_string(o); };
+  places.Rule = [](int r) { return "rule " + std::to_string(r); };
+  for (int famm : {3, 5}) {
+    for (const char* algorithm : {"isres", "direct", "bobyqa"}) {
+      SCOPED_TRACE(std::string(algorithm) + " famm " + std::to_string(famm));
+      const Design start = StartupDesign(famm);
+      TuneSettings settings;
+      settings.Algorithm = algorithm;
+      settings.Budget = 150;
+      long checked = 0;
+      auto evaluate = [&](const Design& d) -> std::optional<CandidateMetrics> {
+        CandidateMetrics m;
+        m.Episodes = 1;
+        for (const FuzzyClass& system : d.Systems) {
+          EXPECT_NO_THROW(CheckSystemSpec(DescribeSystem(system), "candidate", places, true));
+          // Rewards sets pushed to the ends of their ranges, where ordering is easiest to break.
+          for (Integer v = 0; v < 2; ++v)
+            for (Integer k = 0; k < system.Get_No_Of_Inp_Regions(); ++k)
+              m.Cost -= std::fabs(system.InputMemFcn(v, k).B - system.InputMemFcn(v, k).A);
+        }
+        ++checked;
+        return m;
+      };
+      RunTune(start, TuneSpace(start, {0, 1, 2, 3}, TuneTarget::Both), settings, evaluate, nullptr);
+      EXPECT_EQ(checked, 151);
+    }
   }
 }
 
