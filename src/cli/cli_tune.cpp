@@ -39,6 +39,7 @@ struct TuneArguments {
   Point TargetPoint;
   bool RandomTarget = false;
   bool StopWhenHit = false;
+  bool Still = false;
   int Threads = 0;
   DesignOptions Design;
 };
@@ -220,6 +221,7 @@ void Tune(const TuneArguments& args, const CLI::App& command) {
   if (command.count("--target")) training.World.Target = std::pair{args.TargetPoint.X, args.TargetPoint.Y};
   training.World.RandomTarget = args.RandomTarget;
   training.World.StopWhenHit = args.StopWhenHit;
+  training.World.Still = args.Still;
   CheckSeeds("--seed", training);
 
   TuneWorkload held = training;
@@ -312,6 +314,7 @@ void RegisterTuneCommand(CLI::App& app) {
   CLI::Option* point = AddPointOption(*tune, "--target", args->TargetPoint, "Target centre X,Y");
   tune->add_flag("--random-target", args->RandomTarget, "A target drawn from each episode's seed")->excludes(point);
   tune->add_flag("--stop-when-hit", args->StopWhenHit, "End an episode when the robot hits an obstacle");
+  tune->add_flag("--still", args->Still, "Keep the obstacles still");
   AddIntegerOption(*tune, "--threads", args->Threads, 0, 4096, "Worker threads (default 0: the machine's cores)");
   tune->add_option("--report", args->Report, "Write a JSON report of the tuning and its validation to FILE");
   AddDesignOptions(tune, args->Design);

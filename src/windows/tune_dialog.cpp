@@ -7,19 +7,23 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "design/design_file.h"
 #include "windows/main_window.h"
 
 namespace fnav::qt {
@@ -153,6 +157,15 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   apply_ = new QPushButton(tr("A&pply Best"), this);
   apply_->setObjectName("cmdTuneApply");
   apply_->setToolTip(tr("Put the best design found into the simulator (one change, undoable)"));
+  save_ = new QPushButton(tr("Sa&ve Best As..."), this);
+  save_->setObjectName("cmdTuneSave");
+  connect(save_, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Best Design"), "tuned.json",
+                                                      tr("Design files (*.json)"));
+    if (path.isEmpty()) return;
+    const QString error = SaveBest(path);
+    if (!error.isEmpty()) QMessageBox::warning(this, tr("Save Best Design"), error);
+  });
   auto* close = new QPushButton(tr("Cl&ose"), this);
   close->setObjectName("cmdTuneClose");
   connect(start_, &QPushButton::clicked, this, &TuneDialog::Start);
@@ -168,6 +181,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   buttons->addWidget(cancel_);
   buttons->addStretch();
   buttons->addWidget(apply_);
+  buttons->addWidget(save_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -177,6 +191,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   layout->addLayout(buttons);
   SetRunning(false);
   apply_->setEnabled(false);
+  save_->setEnabled(false);
 }
 
 TuneDialog::~TuneDialog() { StopWorker(); }
@@ -193,7 +208,7 @@ void TuneDialog::SetRunning(bool running) {
                                                      obstacles_, randomTarget_, stopWhenHit_, threads_})
     w->setEnabled(!running);
   for (QCheckBox* box : systems_) box->setEnabled(!running);
-  if (running) apply_->setEnabled(false);
+  if (running) apply_->setEnabled(false), save_->setEnabled(false);
 }
 
 void TuneDialog::Start() {
@@ -285,6 +300,7 @@ void TuneDialog::OnFinished(std::optional<TuneResult> result, QString error) {
                          .arg(100 * r.Start.ArrivalRate(), 0, 'f', 1)
                          .arg(100 * r.BestMetrics.ArrivalRate(), 0, 'f', 1));
     apply_->setEnabled(r.BestEvaluation > 0);
+    save_->setEnabled(true);
   } else {
     status_->setText(tr("Cancelled before the start design was scored."));
     result_.reset();
@@ -298,6 +314,16 @@ void TuneDialog::Apply() {
   window_.Mirror();
   status_->setText(tr("The best design is in use."));
   apply_->setEnabled(false);
+}
+
+QString TuneDialog::SaveBest(const QString& path) const {
+  if (!result_) return tr("There is no tuned design to save.");
+  const std::string text = WriteDesign(result_->Best);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
+                                              static_cast<qint64>(text.size()) || !file.commit())
+    return tr("%1: %2").arg(path, file.errorString());
+  return {};
 }
 
 void TuneDialog::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,9 @@ class TuneDialog final : public QDialog {
   // The result of the last search that finished, cancelled or not.
   const std::optional<TuneResult>& Result() const { return result_; }
 
+  // Writes the best design whole to path as a design file; the reason when it could not.
+  QString SaveBest(const QString& path) const;
+
   // The controls, for the tests.
   QCheckBox* SystemBox(int k) const { return systems_[k]; }
   QComboBox* TargetBox() const { return target_; }
@@ -71,6 +74,7 @@ class TuneDialog final : public QDialog {
   QPushButton* StartButton() const { return start_; }
   QPushButton* CancelButton() const { return cancel_; }
   QPushButton* ApplyButton() const { return apply_; }
+  QPushButton* SaveButton() const { return save_; }
   QLabel* StatusLabel() const { return status_; }
   BestCostPlot* Plot() const { return plot_; }
 
@@ -104,6 +108,7 @@ class TuneDialog final : public QDialog {
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* apply_ = nullptr;
+  QPushButton* save_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   BestCostPlot* plot_ = nullptr;

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
+#include "design/design_file.h"
 #include "windows/main_window.h"
 #include "windows/tune_dialog.h"
 
@@ -43,7 +47,8 @@ TEST(TuneDialog, ATuneFromTheRunMenuPlotsEveryCandidateAndAppliesTheBestAsOneCha
   main.Mirror();
   // A broken design to start from: target following turns away from the target.
   Design broken = main.Sim().TakeDesign();
-  for (Integer o = 0; o < MaxOutputs; ++o) broken.Systems[1].LoadOutputVariable(o, -broken.Systems[1].OutputValue(o));
+  for (Integer o = 0; o < MaxOutputs; ++o)
+    if (const Single v = broken.Systems[1].OutputValue(o); v != 0) broken.Systems[1].LoadOutputVariable(o, -v);
   main.Sim().ApplyDesign(broken);
   main.Mirror();
 
@@ -66,6 +71,17 @@ TEST(TuneDialog, ATuneFromTheRunMenuPlotsEveryCandidateAndAppliesTheBestAsOneCha
   EXPECT_EQ(changed.count(), 1);
   EXPECT_TRUE(SameDesign(main.Sim().TakeDesign(), r.Best));
   EXPECT_FALSE(d->ApplyButton()->isEnabled());
+
+  // Saved, it reads back as the same design (the plot heights a file does not carry aside);
+  // a place that cannot be written says why.
+  ASSERT_TRUE(d->SaveButton()->isEnabled());
+  const QString path = QDir::temp().filePath(QString("fuzzynav-tuned-%1.json").arg(QCoreApplication::applicationPid()));
+  EXPECT_TRUE(d->SaveBest(path).isEmpty());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(WriteDesign(ReadDesign(file.readAll().toStdString(), "tuned.json")), WriteDesign(r.Best));
+  file.remove();
+  EXPECT_FALSE(d->SaveBest("/nonexistent-dir/x.json").isEmpty());
 }
 
 TEST(TuneDialog, CancelStopsTheSearchAndKeepsTheBestSoFar) {
