@@ -151,6 +151,7 @@ MainWindow::MainWindow() : requests_(std::make_unique<Requests>(*this)) {
   // After start-up: what it loaded is where undo begins.
   views_ = std::make_unique<ViewWindows>(*this);
   evaluation_ = std::make_unique<EvaluateDesign>(*this);
+  AddTuneDesignAction(*this);
   files_ = std::make_unique<DesignFiles>(*this);
 }
 
@@ -408,8 +409,6 @@ void MainWindow::BuildMenus() {
                 {"mnuRunTrackXY", "&Track XY", QKeySequence(Qt::SHIFT | Qt::Key_F12), &c.mnuRunTrackXY,
                  &Simulation::mnuRunTrackXY_Click},
             });
-  run->addSeparator();
-  AddTuneDesignAction(run, *this);
 
   QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("mnuOptions");

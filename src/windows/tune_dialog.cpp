@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -332,7 +333,9 @@ void TuneDialog::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void AddTuneDesignAction(QMenu* run, MainWindow& window) {
+void AddTuneDesignAction(MainWindow& window) {
+  QMenu* run = window.menuBar()->findChild<QMenu*>("mnuRun");
+  if (!run) return;
   QAction* action = run->addAction(QObject::tr("&Tune Design..."));
   action->setObjectName("mnuRunTuneDesign");
   action->setStatusTip(QObject::tr("Search the sets and singletons for a navigator that arrives more often and sooner"));

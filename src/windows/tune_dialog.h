@@ -17,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -119,7 +118,8 @@ class TuneDialog final : public QDialog {
   std::optional<TuneResult> result_;
 };
 
-// Adds Run > Tune Design... to the menu; the dialog is made on first use and reused.
-void AddTuneDesignAction(QMenu* run, MainWindow& window);
+// Adds Run > Tune Design... at the end of the Run menu; the dialog is made on first use
+// and reused.
+void AddTuneDesignAction(MainWindow& window);
 
 }  // namespace fnav::qt

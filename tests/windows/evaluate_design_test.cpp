@@ -49,7 +49,7 @@ TEST(EvaluateDesign, TheRunMenuOffersItAfterItsOwnCommands) {
   for (QAction* a : run->actions())
     if (!a->isSeparator()) names << a->objectName();
   EXPECT_EQ(names, QStringList({"mnuRunTest", "mnuRunGame", "mnuRunStaticObstacles", "mnuRunCalibrate",
-                                "mnuRunNCalibrate", "mnuRunTrackXY", "mnuRunEvaluateDesign"}));
+                                "mnuRunNCalibrate", "mnuRunTrackXY", "mnuRunEvaluateDesign", "mnuRunTuneDesign"}));
   QAction* evaluate = run->findChild<QAction*>("mnuRunEvaluateDesign");
   ASSERT_NE(evaluate, nullptr);
   EXPECT_EQ(evaluate->text(), "&Evaluate Design...");

@@ -757,7 +757,7 @@ TEST_P(StormTest, TheWindowsSurviveASeededStormAndStillRun) {
   QApplication::setActiveWindow(&main);
   Storm storm(main, seed, events, verbose);
   // The design file commands take part too: the storm closes their dialogs unanswered.
-  ASSERT_EQ(storm.ActionCount(), 24) << "every menu command but Exit, Save Picture and Evaluate Design takes part";
+  ASSERT_EQ(storm.ActionCount(), 25) << "every menu command but Exit, Save Picture and Evaluate Design takes part";
   const Design atStart = main.Sim().TakeDesign();
   Rescuer rescuer(main, storm, 240);
 
