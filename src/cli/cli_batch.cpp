@@ -229,7 +229,7 @@ void Batch(const BatchArgs& args, const CLI::App& command) {
   std::cout << BatchHeader << '\n';
 
   SummaryBuilder summary;
-  BatchPlot plot(world.MaxTicks);
+  BatchPlot plot;
   Progress progress(last - first);
   const auto start = std::chrono::steady_clock::now();
   long done = 0;

@@ -29,16 +29,22 @@ const char* OutcomeColour(Outcome outcome) {
   return "#7b3294";
 }
 
-BatchPlot::BatchPlot(long maxTicks)
-    : histogram_(Bins, 0), binWidth_(std::max(1.0, std::ceil(static_cast<double>(std::max(maxTicks, 1L)) / Bins))) {}
+long BatchPlot::BinWidth() const {
+  const long latest = arrivals_.empty() ? 1 : std::max(1L, arrivals_.rbegin()->first);
+  return (latest + Bins - 1) / Bins;
+}
+
+std::vector<long> BatchPlot::Histogram() const {
+  std::vector<long> bins(Bins, 0);
+  const long width = BinWidth();
+  for (const auto& [ticks, count] : arrivals_)
+    bins[static_cast<std::size_t>(std::clamp((ticks - 1) / width, 0L, static_cast<long>(Bins - 1)))] += count;
+  return bins;
+}
 
 void BatchPlot::Add(const EpisodeResult& r) {
   ++episodes_;
-  if (r.Result == Outcome::Arrived) {
-    const long bin = std::clamp(static_cast<long>(std::ceil(static_cast<double>(r.Ticks) / binWidth_)) - 1, 0L,
-                                static_cast<long>(Bins - 1));
-    ++histogram_[static_cast<std::size_t>(bin)];
-  }
+  if (r.Result == Outcome::Arrived) ++arrivals_[r.Ticks];
   if (traces_.size() >= MaxTraces || r.Path.empty()) return;
   Trace t{r.Result, {}};
   const std::size_t n = r.Path.size(), keep = std::min<std::size_t>(n, PointsPerTrace);
@@ -66,18 +72,19 @@ std::string BatchPlot::Svg(const BatchSummary& s) const {
   svg += "</g>\n";
 
   // Histogram of ticks to arrival.
-  const long top = std::max<long>(1, *std::max_element(histogram_.begin(), histogram_.end()));
+  const std::vector<long> histogram = Histogram();
+  const long top = std::max<long>(1, *std::max_element(histogram.begin(), histogram.end()));
   const double barW = HistW / Bins;
   svg += "<g transform=\"translate(" + Num(HistX) + "," + Num(Margin) + ")\">\n";
   svg += "<rect width=\"" + Num(HistW) + "\" height=\"" + Num(HistH) + "\" fill=\"none\" stroke=\"black\"/>\n";
   for (int k = 0; k < Bins; ++k) {
-    const double h = HistH * static_cast<double>(histogram_[static_cast<std::size_t>(k)]) / static_cast<double>(top);
+    const double h = HistH * static_cast<double>(histogram[static_cast<std::size_t>(k)]) / static_cast<double>(top);
     svg += "<rect x=\"" + Num(k * barW) + "\" y=\"" + Num(HistH - h) + "\" width=\"" + Num(barW - 1) + "\" height=\"" +
            Num(h) + "\" fill=\"" + OutcomeColour(Outcome::Arrived) + "\"/>\n";
   }
   svg += "<text x=\"0\" y=\"" + Num(HistH + 16) + "\">0</text>\n";
   svg += "<text x=\"" + Num(HistW) + "\" y=\"" + Num(HistH + 16) + "\" text-anchor=\"end\">" +
-         std::to_string(static_cast<long>(binWidth_ * Bins)) + " ticks</text>\n";
+         std::to_string(BinWidth() * Bins) + " ticks</text>\n";
   svg += "<text x=\"0\" y=\"-6\">ticks to arrival (most in a bin: " + std::to_string(top) + ")</text>\n";
   svg += "</g>\n";
 

@@ -2,6 +2,7 @@
 // The picture of a batch: every episode's path over the world, coloured by outcome, and
 // a histogram of ticks to arrival. The desktop program draws the same model that
 // `batch --plot` writes as SVG.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,7 @@ class BatchPlot {
   static constexpr int PointsPerTrace = 240;
   static constexpr int Bins = 20;
 
-  explicit BatchPlot(long maxTicks);
+  BatchPlot() = default;
 
   // Takes the episode's path (WorldOptions::RecordPath), thinned to PointsPerTrace.
   void Add(const EpisodeResult& result);
@@ -27,17 +28,17 @@ class BatchPlot {
   };
   const std::vector<Trace>& Traces() const { return traces_; }
   long Episodes() const { return episodes_; }
-  // Arrivals per bin of ticks to arrival; bin k holds ticks in (k, k+1] * BinWidth().
-  const std::vector<long>& Histogram() const { return histogram_; }
-  double BinWidth() const { return binWidth_; }
+  // Arrivals per bin of ticks to arrival, the bins spread over 0 to the latest arrival:
+  // bin k holds ticks in (k * BinWidth(), (k + 1) * BinWidth()].
+  std::vector<long> Histogram() const;
+  long BinWidth() const;
 
   // A standalone SVG document of the picture with the summary's main figures.
   std::string Svg(const BatchSummary& summary) const;
 
  private:
   std::vector<Trace> traces_;
-  std::vector<long> histogram_;
-  double binWidth_;
+  std::map<long, long> arrivals_;  // ticks to arrival -> episodes; at most one entry per tick
   long episodes_ = 0;
 };
 

@@ -154,7 +154,7 @@ void EvaluateDesign::Start(const EvaluationRequest& request) {
   job_->Navigator = sim.TakeDesign();
   job_->Request = request;
   job_->Request.World.RecordPath = true;
-  job_->Plot = std::make_unique<BatchPlot>(request.World.MaxTicks);
+  job_->Plot = std::make_unique<BatchPlot>();
 
   auto* progress = new QProgressDialog("Running episodes...", "Cancel", 0, static_cast<int>(request.Episodes), &main_);
   progress_ = progress;
@@ -258,7 +258,7 @@ void BatchPlotView::paintEvent(QPaintEvent*) {
   const QRectF hist(world.right() + 20, 30, histW - 10, height() - 60);
   p.setPen(Qt::black);
   p.drawRect(hist);
-  const auto& bins = plot_.Histogram();
+  const std::vector<long> bins = plot_.Histogram();
   const long top = std::max<long>(1, *std::max_element(bins.begin(), bins.end()));
   const double barW = hist.width() / static_cast<double>(bins.size());
   for (std::size_t k = 0; k < bins.size(); ++k) {
@@ -268,7 +268,7 @@ void BatchPlotView::paintEvent(QPaintEvent*) {
   p.drawText(QPointF(hist.x(), hist.y() - 6), "Ticks to arrival");
   p.drawText(QPointF(hist.x(), hist.bottom() + 16), "0");
   p.drawText(QRectF(hist.x(), hist.bottom() + 2, hist.width(), 18), Qt::AlignRight,
-             QString::number(static_cast<long>(plot_.BinWidth() * static_cast<double>(bins.size()))));
+             QString::number(plot_.BinWidth() * static_cast<long>(bins.size())) + " ticks");
 }
 
 EvaluationResults::EvaluationResults(const BatchSummary& summary, std::unique_ptr<BatchPlot> plot, QWidget* parent)

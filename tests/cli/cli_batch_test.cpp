@@ -38,6 +38,21 @@ std::string Slurp(const std::string& path) {
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// What a shell command writes on standard output, and its status.
+struct Captured {
+  std::string Text;
+  int Status;
+};
+Captured Output(const std::string& command) {
+  Captured c{"", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return c;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) c.Text += buffer;
+  c.Status = pclose(pipe);
+  return c;
+}
+
 std::string G9(double v) {
   char t[32];
   std::snprintf(t, sizeof t, "%.9g", v);
@@ -174,13 +189,7 @@ TEST(CliBatch, AHugeBatchStreamsItsRowsAndStopsWhenNobodyReads) {
   // Were the rows held back until the end, this would not finish.
   const std::string command = std::string("'") + FUZZYNAV_CLI_PATH +
                               "' batch --episodes 1000000000000 --max-ticks 1 --threads 4 2>/dev/null | head -4";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  pclose(pipe);
-  const std::vector<std::string> rows = Lines(out);
+  const std::vector<std::string> rows = Lines(Output(command).Text);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].rfind("0,1,timeout,1,", 0), 0u) << rows[1];
   EXPECT_EQ(rows[3].rfind("2,3,timeout,1,", 0), 0u) << rows[3];
@@ -199,12 +208,8 @@ TEST(CliBatch, OnATerminalTheProgressIsShownAndClearedBeforeTheSummary) {
   // script(1) gives the batch a terminal for standard error.
   const std::string command = std::string("script -qec \"'") + FUZZYNAV_CLI_PATH +
                               "' batch --episodes 2000 --max-ticks 20 > /dev/null\" /dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string err;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
-  EXPECT_EQ(pclose(pipe), 0);
+  const auto [err, status] = Output(command);
+  EXPECT_EQ(status, 0);
   EXPECT_NE(err.find("\r2000/2000 episodes, "), std::string::npos) << err;
   EXPECT_NE(err.find("\r\033[K2000 episodes: arrived "), std::string::npos) << err;
 }
