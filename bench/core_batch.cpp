@@ -1,7 +1,8 @@
 // Batches of episodes side by side with run's step:
 //   BM_RunStep     one tick of `fuzzynav-cli run`, its CSV row included (discarded)
 //   BM_QuietStep   the same tick with the presentation off, as a batch episode runs it
-//   BM_Batch/T     a batch of equal episodes on T threads (wall time; efficiency from T=1)
+//   BM_Batch/T     a batch of equal episodes on T threads (wall time; efficiency from T=1),
+//                  with the CPU time of all threads per tick
 // Both steps run whole episodes of 2000 ticks towards a target beyond the world, so
 // the robot keeps steering among the obstacles; start-up is part of the per-tick cost.
 //
@@ -20,6 +21,13 @@
 #include "simulation/headless_run.h"
 
 namespace {
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 class NullBuffer : public std::streambuf {
  protected:
@@ -59,11 +67,15 @@ void BM_Batch(benchmark::State& state) {
   world.MaxTicks = 500;
   world.Target = std::pair<fnav::Single, fnav::Single>{300, 90};
   double ticks = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     fnav::RunBatch(design, world, 1, 0, 384, static_cast<int>(state.range(0)),
                    [&](const fnav::EpisodeResult& r) { ticks += static_cast<double>(r.Ticks); });
   }
   state.counters["ticks_per_s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+  // CPU time of all threads per tick: flat across thread counts when the threads neither
+  // wait for one another nor share cache lines, whatever else runs on the machine.
+  state.counters["cpu_per_tick_ns"] = (ProcessCpuSeconds() - cpuBefore) / ticks * 1e9;
 }
 BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
