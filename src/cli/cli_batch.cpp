@@ -1,6 +1,5 @@
 // fuzzynav-cli batch, merge and compare: seeded episodes as CSV rows, a summary with its
 // uncertainty, shards that merge back into the unsharded rows, and paired comparison.
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_evaluation_text.h"
+#include "cli/cli_files.h"
 #include "cli/cli_design_options.h"
 #include "evaluation/batch.h"
 #include "evaluation/batch_plot.h"
@@ -94,29 +95,6 @@ std::string DesignText(const DesignOptions& d) {
   return text + "+" + hex;
 }
 
-// Shows progress on a terminal only, at most a few times a second.
-class Progress {
- public:
-  explicit Progress(long total) : total_(total), on_(isatty(STDERR_FILENO) == 1 && total > 0) {}
-  void Done(long done) {
-    if (!on_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (done < total_ && now - shown_ < std::chrono::milliseconds(250)) return;
-    shown_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    const double left = rate > 0 ? static_cast<double>(total_ - done) / rate : 0;
-    std::fprintf(stderr, "\r%ld/%ld episodes, %.0f/s, %.0f s left   ", done, total_, rate, left);
-    if (done == total_) std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-  }
-
- private:
-  long total_;
-  bool on_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), shown_{};
-};
-
 std::string Optional(const std::optional<double>& v, const char* format = "%.6g") {
   if (!v) return "none";
   char t[64];
@@ -156,32 +134,10 @@ std::string SummaryJson(const BatchSummary& s, std::optional<double> ticksPerSec
   return j.str();
 }
 
-// Written beside the file and renamed over it, so a reader never sees half of it.
+// After the episodes a file that cannot be written is still refused like a bad option.
 void WriteWhole(const std::string& option, const std::string& path, const std::string& text) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      throw CLI::ValidationError(option, "cannot write '" + path + "'");
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw CLI::ValidationError(option, "cannot write '" + path + "'");
-  }
-}
-
-// Refuses an output file that cannot be written before any episode runs.
-void CheckWritable(const std::string& option, const std::string& path) {
-  const std::string temp = path + ".part";
-  std::ofstream probe(temp, std::ios::binary | std::ios::trunc);
-  const bool ok = static_cast<bool>(probe);
-  probe.close();
-  std::remove(temp.c_str());
-  if (!ok) throw CLI::ValidationError(option, "cannot write '" + path + "'");
+  std::string error;
+  if (!WriteWholeFile(path, text, error)) throw CLI::ValidationError(option, "cannot write " + error);
 }
 
 struct BatchArgs {
@@ -230,7 +186,7 @@ void Batch(const BatchArgs& args, const CLI::App& command) {
 
   SummaryBuilder summary;
   BatchPlot plot;
-  Progress progress(last - first);
+  TerminalProgress progress(last - first, "episodes");
   const auto start = std::chrono::steady_clock::now();
   long done = 0;
   RunBatch(design, world, args.World.Seed, first, last, args.World.Threads, [&](const EpisodeResult& r) {
@@ -282,19 +238,12 @@ struct CompareArgs {
   std::string A, B;
 };
 
-std::string Interval95(const MeanDifference& d, const char* format) {
-  char t[160];
-  if (d.N == 0) return "no episodes";
-  std::snprintf(t, sizeof t, format, d.Mean, d.Ci.Low, d.Ci.High, d.N);
-  return t;
-}
-
 void Compare(const CompareArgs& args, const CLI::App& command) {
   const WorldOptions world = World(args.World, command);
   const Design a = NamedDesign(args.A), b = NamedDesign(args.B);
 
   ComparisonBuilder comparison;
-  Progress progress(args.World.Episodes);
+  TerminalProgress progress(args.World.Episodes, "episodes");
   long done = 0;
   RunPairedBatch(a, b, world, args.World.Seed, 0, args.World.Episodes, args.World.Threads,
                  [&](const EpisodeResult& ra, const EpisodeResult& rb) {
@@ -302,12 +251,8 @@ void Compare(const CompareArgs& args, const CLI::App& command) {
                    progress.Done(++done);
                  });
   const PairedComparison c = comparison.Comparison();
-  std::cout << "episodes," << c.Episodes << "\narrived_a," << c.ArrivedA << "\narrived_b," << c.ArrivedB << "\n";
-  std::cout << "arrival B-A: "
-            << Interval95(c.Arrival, "%+.4f (95%% CI %+.4f to %+.4f, %ld episodes)") << "\n";
-  std::cout << "ticks to arrival B-A: "
-            << Interval95(c.TicksToArrival, "%+.2f (95%% CI %+.2f to %+.2f, %ld episodes both reached)") << "\n";
-  std::cout << "changed outcomes: " << c.Changed.size() << "\nepisode,seed,outcome_a,outcome_b\n";
+  PrintComparison(std::cout, c);
+  std::cout << "episode,seed,outcome_a,outcome_b\n";
   for (const OutcomeChange& ch : c.Changed)
     std::cout << ch.Episode << ',' << ShortestText(ch.Seed) << ',' << OutcomeName(ch.A) << ',' << OutcomeName(ch.B)
               << '\n';

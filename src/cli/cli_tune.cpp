@@ -1,11 +1,8 @@
 // fuzzynav-cli tune: searches the sets and singletons of chosen systems for the design
 // that arrives most often and soonest on a seeded batch, writes it as a design file,
 // and checks the gain on held-out seeds.
-#include <unistd.h>
-
 #include <atomic>
 #include <cmath>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +13,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_design_options.h"
+#include "cli/cli_evaluation_text.h"
 #include "cli/cli_files.h"
 #include "design/design_file.h"
 #include "evaluation/tune_batch.h"
@@ -97,34 +95,6 @@ TuneTarget ParseTarget(const std::string& text) {
   throw CLI::ValidationError("--tune", "expected sets, singletons or both but got '" + text + "'");
 }
 
-// Shows the search's progress on a terminal only, a few times a second.
-class Progress {
- public:
-  explicit Progress(long budget) : budget_(budget), on_(isatty(STDERR_FILENO) == 1 && budget > 0) {}
-  ~Progress() { Clear(); }
-  void Show(long done, double best) {
-    if (!on_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (done < budget_ && now - shown_ < std::chrono::milliseconds(250)) return;
-    shown_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double left = done > 0 ? seconds * static_cast<double>(budget_ - done) / static_cast<double>(done) : 0;
-    std::fprintf(stderr, "\r%ld/%ld candidates, best cost %.6g, %.0f s left\033[K", done, budget_, best, left);
-    std::fflush(stderr);
-    shown_any_ = true;
-  }
-  void Clear() {
-    if (shown_any_) std::fputs("\r\033[K", stderr);
-    shown_any_ = false;
-  }
-
- private:
-  long budget_;
-  bool on_;
-  bool shown_any_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), shown_{};
-};
-
 std::string MetricsJson(const CandidateMetrics& m) {
   std::ostringstream j;
   j << "{\"cost\": " << ShortestText(m.Cost) << ", \"episodes\": " << m.Episodes << ", \"arrived\": " << m.Arrivals
@@ -148,21 +118,6 @@ void WriteWhole(const std::string& path, const std::string& text) {
   if (WriteWholeFile(path, text, error)) return;
   std::cerr << "fuzzynav-cli tune: cannot write " << error << "\n";
   throw CLI::RuntimeError(1);
-}
-
-std::string Interval95(const MeanDifference& d, const char* format) {
-  if (d.N == 0) return "no episodes";
-  char t[160];
-  std::snprintf(t, sizeof t, format, d.Mean, d.Ci.Low, d.Ci.High, d.N);
-  return t;
-}
-
-void PrintComparison(std::ostream& out, const PairedComparison& c) {
-  out << "episodes," << c.Episodes << "\narrived_a," << c.ArrivedA << "\narrived_b," << c.ArrivedB << "\n";
-  out << "arrival B-A: " << Interval95(c.Arrival, "%+.4f (95%% CI %+.4f to %+.4f, %ld episodes)") << "\n";
-  out << "ticks to arrival B-A: "
-      << Interval95(c.TicksToArrival, "%+.2f (95%% CI %+.2f to %+.2f, %ld episodes both reached)") << "\n";
-  out << "changed outcomes: " << c.Changed.size() << "\n";
 }
 
 const char* const VertexNames[] = {"A", "B", "C", "D"};
@@ -246,7 +201,7 @@ void Tune(const TuneArguments& args, const CLI::App& command) {
   settings.Seed = args.Seed;
 
   std::cout << "evaluation,cost,arrival_rate,mean_ticks,hits,best_cost\n";
-  Progress progress(args.Budget);
+  TerminalProgress progress(args.Budget, "candidates");
   TuneResult result;
   {
     InterruptGuard guard;
@@ -257,7 +212,9 @@ void Tune(const TuneArguments& args, const CLI::App& command) {
           std::cout << c.Evaluation << ',' << ShortestText(m.Cost) << ',' << ShortestText(m.ArrivalRate()) << ','
                     << (m.Arrivals > 0 ? ShortestText(m.MeanTicks()) : "") << ',' << m.Hits << ','
                     << ShortestText(c.BestCost) << '\n' << std::flush;  // a row per candidate as it comes
-          progress.Show(c.Evaluation, c.BestCost);
+          char best[64];
+          std::snprintf(best, sizeof best, "best cost %.6g", c.BestCost);
+          progress.Done(c.Evaluation, best);
         },
         &Interrupted);
   }

@@ -152,6 +152,21 @@ TEST_F(CliTune, BadOptionsGiveOneLineAndStatusTwoAndWriteNothing) {
   }
 }
 
+TEST_F(CliTune, OnATerminalTheProgressIsShownAndClearedBeforeTheSummary) {
+  // script(1) gives the tune a terminal for standard error.
+  const std::string command = std::string("script -qec \"'") + FUZZYNAV_CLI_PATH + "' tune " + Small +
+                              " --output " + Path("p.json") + " > /dev/null\" /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string err;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_NE(err.find("\r24/24 candidates, "), std::string::npos) << err;
+  EXPECT_NE(err.find(", best cost "), std::string::npos) << err;
+  EXPECT_NE(err.find("\r\033[Ktuned 80 parameters over 24 candidates"), std::string::npos) << err;
+}
+
 TEST_F(CliTune, CtrlCWritesTheBestSoFarAndEndsWith130) {
   const std::string rows = Path("rows.csv"), err = Path("err.txt"), best = Path("best.json");
   const pid_t pid = ::fork();
