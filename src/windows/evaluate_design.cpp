@@ -152,6 +152,8 @@ void EvaluateDesign::Start(const EvaluationRequest& request) {
 
   job_ = std::make_unique<Job>();
   job_->Navigator = sim.TakeDesign();
+  // The dialog's choice, both ways: a batch's own switch only ever turns hits on.
+  job_->Navigator.Settings.StopWhenHitFlag = request.World.StopWhenHit;
   job_->Request = request;
   job_->Request.World.RecordPath = true;
   job_->Plot = std::make_unique<BatchPlot>();

@@ -89,6 +89,15 @@ TEST(EvaluateDesign, StopsTheLiveRunAndShowsTheBatchOfTheDesignInUse) {
   EXPECT_EQ(file.readAll().count("<polyline"), 9);
   file.remove();
   EXPECT_NE(main.Evaluation().Results()->SaveSvg("/no/such/folder/x.svg"), "");
+
+  // Hits end episodes only when the dialog says so, whatever the design in use says.
+  ASSERT_GT(got.Hits, 0);
+  sim.StopWhenHitFlag = true;
+  EvaluationRequest noHits = Small();
+  noHits.World.StopWhenHit = false;
+  main.Evaluation().Start(noHits);
+  ASSERT_TRUE(Eventually([&] { return !main.Evaluation().Running() && main.Evaluation().Results() != nullptr; }));
+  EXPECT_EQ(main.Evaluation().Results()->Summary().Hits, 0);
 }
 
 TEST(EvaluateDesign, CancelStopsTheWorkersAndShowsNothing) {
