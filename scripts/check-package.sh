@@ -32,6 +32,22 @@ QT_QPA_PLATFORM=offscreen /usr/bin/fuzzynav --screenshot "$work/shot.png" --tick
 file "$work/shot.png" | grep -q 'PNG image data' || fail "fuzzynav --screenshot wrote no PNG"
 
 desktop-file-validate /usr/share/applications/fuzzynav.desktop || fail "the installed desktop entry is not valid"
+# What a file manager runs for a design: the entry's Exec line with the file for %f. A
+# good design opens; a broken one is refused by name, so the file did reach the program.
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/fuzzynav.desktop)
+open_design() {
+  local command
+  read -r -a command <<< "${exec_line//%f/$1}"
+  QT_QPA_PLATFORM=offscreen "${command[@]}" --screenshot "$work/design.png" --ticks 5
+}
+/usr/bin/fuzzynav-cli design --famm 5 > "$work/mine.fuzzynav"
+open_design "$work/mine.fuzzynav" || fail "the desktop entry's command ($exec_line) does not open a design"
+file "$work/design.png" | grep -q 'PNG image data' || fail "the desktop entry's command with a design drew nothing"
+echo '{' > "$work/broken.fuzzynav"
+status=0
+open_design "$work/broken.fuzzynav" 2> "$work/broken.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "^$work/broken.fuzzynav: " "$work/broken.err" ||
+  fail "the desktop entry's command ($exec_line) does not hand the design to the program"
 file /usr/share/icons/hicolor/256x256/apps/fuzzynav.png | grep -q 'PNG image data, 256 x 256' ||
   fail "no 256 px icon"
 [ -s /usr/share/icons/hicolor/scalable/apps/fuzzynav.svg ] || fail "no scalable icon"
