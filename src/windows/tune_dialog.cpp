@@ -138,6 +138,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   form->addRow(randomTarget_);
   stopWhenHit_ = new QCheckBox(tr("Stop an episode when &hit"), this);
   stopWhenHit_->setObjectName("chkTuneStopWhenHit");
+  stopWhenHit_->setChecked(window_.Sim().StopWhenHitFlag);
   form->addRow(stopWhenHit_);
   threads_ = spin("spnTuneThreads", 0, 4096, 0);
   threads_->setSpecialValueText(tr("all cores"));
@@ -213,7 +214,7 @@ void TuneDialog::SetRunning(bool running) {
 }
 
 void TuneDialog::Start() {
-  if (Running()) return;
+  if (Running() || window_.Loop().Ending()) return;
   std::vector<int> systems;
   for (int k = 0; k < 4; ++k)
     if (systems_[k]->isChecked()) systems.push_back(k);
@@ -223,6 +224,9 @@ void TuneDialog::Start() {
   }
   if (worker_.joinable()) worker_.join();
 
+  // As Evaluate Design and the settings windows do: a running mode stops after its tick.
+  window_.Sim().StopTimerFlag = true;
+  window_.Mirror();
   const Design start = window_.Sim().TakeDesign();
   const TuneTarget target = target_->currentIndex() == 1   ? TuneTarget::Sets
                             : target_->currentIndex() == 2 ? TuneTarget::Singletons

@@ -52,11 +52,19 @@ TEST(TuneDialog, ATuneFromTheRunMenuPlotsEveryCandidateAndAppliesTheBestAsOneCha
   main.Sim().ApplyDesign(broken);
   main.Mirror();
 
+  main.Sim().mnuRunGame_Click();
+  main.Mirror();
+  main.Tick();
+  ASSERT_TRUE(main.TimerRunning());
+
   TuneDialog* d = OpenTuneDialog(main);
   ASSERT_NE(d, nullptr);
   MakeSmall(*d, 12);
   QTest::mouseClick(d->StartButton(), Qt::LeftButton);
   EXPECT_TRUE(d->Running());
+  // The live run stops after its tick, as for the settings windows.
+  main.Tick();
+  EXPECT_FALSE(main.TimerRunning());
   EXPECT_FALSE(d->StartButton()->isEnabled());
   ASSERT_TRUE(WaitFinished(*d));
   ASSERT_TRUE(d->Result().has_value()) << d->StatusLabel()->text().toStdString();
@@ -103,7 +111,7 @@ TEST(TuneDialog, CancelStopsTheSearchAndKeepsTheBestSoFar) {
   EXPECT_TRUE(SameDesign(main.Sim().TakeDesign(), before));
 }
 
-TEST(TuneDialog, NoSystemChosenIsRefusedAndClosingMidSearchStopsIt) {
+TEST(TuneDialog, NoSystemChosenIsRefusedAndClosingOrEndingMidSearchStopsIt) {
   MainWindow main;
   main.Mirror();
   TuneDialog* d = OpenTuneDialog(main);
@@ -122,6 +130,9 @@ TEST(TuneDialog, NoSystemChosenIsRefusedAndClosingMidSearchStopsIt) {
   EXPECT_FALSE(d->Running());
   // The menu opens the same dialog again.
   EXPECT_EQ(OpenTuneDialog(main), d);
+  // The program ending mid-search stops the workers with the window.
+  QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+  ASSERT_TRUE(d->Running());
 }
 
 }  // namespace
