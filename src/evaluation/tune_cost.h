@@ -8,7 +8,8 @@
 //   cost = (N - arrivals) + 0.5 * (mean_ticks / (M + 1) + hits / N)
 //
 // N episodes, M the tick limit of an episode, mean_ticks the mean tick of arrival over
-// the episodes that arrived (M + 1 when none did), hits the episodes with a hit.
+// the episodes that arrived (M + 1 when none did), hits the episodes that ended on a hit
+// (a batch sees hits only when they stop the episode).
 
 namespace fnav {
 
