@@ -245,7 +245,8 @@ void TuneDialog::Start() {
   workload.World.StopWhenHit = stopWhenHit_->isChecked();
 
   plot_->Clear();
-  progress_->setRange(0, std::max(1L, settings.Budget));
+  total_ = settings.Budget;
+  progress_->setRange(0, static_cast<int>(std::clamp(settings.Budget, 1L, 1000000L)));
   progress_->setValue(0);
   status_->setText(settings.Budget == 0 ? tr("Scoring the start design only (budget 0)...") : tr("Scoring the start design..."));
   result_.reset();
@@ -284,7 +285,7 @@ void TuneDialog::OnCandidate(long evaluation, double bestCost) {
   progress_->setValue(static_cast<int>(std::min<long>(evaluation, progress_->maximum())));
   status_->setText(tr("%1 of %2 candidates, best cost %3")
                        .arg(evaluation)
-                       .arg(progress_->maximum())
+                       .arg(total_)
                        .arg(bestCost, 0, 'g', 6));
 }
 

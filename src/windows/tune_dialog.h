@@ -112,6 +112,7 @@ class TuneDialog final : public QDialog {
   QLabel* status_ = nullptr;
   BestCostPlot* plot_ = nullptr;
 
+  long total_ = 0;  // the budget of the search in hand
   std::thread worker_;
   std::atomic<bool> cancel_flag_{false};
   bool finished_ = true;
