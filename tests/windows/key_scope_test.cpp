@@ -61,7 +61,7 @@ TEST_F(KeyScopeTest, KeysTypedInAnotherWindowAreThatWindowsOnly) {
     ASSERT_EQ(QApplication::activeWindow(), window);
     main.Sim().Robot.SetSpeed(4);
     for (Qt::Key key : HandlerKeys) {
-      SCOPED_TRACE(QTest::toString(key));
+      SCOPED_TRACE(static_cast<int>(key));
       const KeyEffects before = EffectsOf(main.Sim());
       // Once straight to the focused widget, once through the window system.
       QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
