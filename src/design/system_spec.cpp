@@ -14,6 +14,20 @@ const char* const VertexNames[4] = {"A", "B", "C", "D"};
   throw DesignError(file + ": " + place + ": " + what);
 }
 
+bool ValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (extra == 4 || s.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool Sane(Single v) { return std::isfinite(v) && std::fabs(static_cast<double>(v)) <= MaxMagnitude; }
+
 std::string SetLabel(int input, int set) {
   return std::string(InputNames[input]) + " set " + std::to_string(set);
 }
@@ -27,6 +41,7 @@ void CheckSystemSpec(const SystemSpec& spec, const std::string& file, const Spec
     Fail(file, places.Name(), "the name is longer than " + std::to_string(MaxNameLength) + " characters");
   for (char c : spec.Name)
     if (static_cast<unsigned char>(c) < 0x20) Fail(file, places.Name(), "the name contains a control character");
+  if (!ValidUtf8(spec.Name)) Fail(file, places.Name(), "the name is not valid UTF-8");
   for (int i = 0; i < 2; ++i) {
     const int count = static_cast<int>(spec.Inputs[i].size());
     if (count < MinSetsPerInput || count > MaxSets)
@@ -46,6 +61,8 @@ void CheckSystemSpec(const SystemSpec& spec, const std::string& file, const Spec
       for (int k = 0; k < 4; ++k)
         if (!std::isfinite(v[k]))
           Fail(file, places.Set(i, s), SetLabel(i, s) + ": vertex " + VertexNames[k] + " is not a finite number");
+        else if (!Sane(v[k]))
+          Fail(file, places.Set(i, s), SetLabel(i, s) + ": vertex " + VertexNames[k] + " is beyond ±1000000");
       if (!orderedVertices) continue;
       const int used = m.Tp == 1 ? 4 : 2;
       for (int k = 1; k < used; ++k)
@@ -60,6 +77,8 @@ void CheckSystemSpec(const SystemSpec& spec, const std::string& file, const Spec
   for (int o = 0; o < outputs; ++o)
     if (!std::isfinite(spec.Outputs[o]))
       Fail(file, places.Output(o), "output singleton " + std::to_string(o) + " is not a finite number");
+    else if (!Sane(spec.Outputs[o]))
+      Fail(file, places.Output(o), "output singleton " + std::to_string(o) + " is beyond ±1000000");
 
   std::vector<int> ruleOfCell(static_cast<std::size_t>(n * n), -1);
   for (int r = 0; r < static_cast<int>(spec.Rules.size()); ++r) {

@@ -38,6 +38,9 @@ struct SystemSpec {
 
 constexpr int MinSetsPerInput = 2;
 constexpr std::size_t MaxNameLength = 200;
+// Far beyond anything the world measures or the robot can use, and small enough that
+// no sum of weighted singletons overflows a Single.
+constexpr double MaxMagnitude = 1e6;
 
 // Where a check failed, as the file names it ("line 12" or "systems[1].rules[4]").
 // Each format says where a set, a singleton or a rule came from.
@@ -49,7 +52,7 @@ struct SpecPlaces {
 };
 
 // Checks what inference and the editor need: set and singleton counts within the
-// engine's limits, finite numbers, a name of sane length, every FAMM cell given
+// engine's limits, finite numbers within ±MaxMagnitude, a name of sane length in UTF-8, every FAMM cell given
 // exactly once with a singleton that exists. With orderedVertices, also A <= B (<= C
 // <= D for a trapezoid): files from other tools must keep their vertices in order,
 // while the editor may legitimately leave them crossed in a design of our own.

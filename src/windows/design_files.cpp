@@ -33,6 +33,14 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 
 }  // namespace
 
+std::unique_ptr<QSettings> DesignFiles::Settings() {
+  return std::make_unique<QSettings>(QSettings::UserScope, "fuzzynav", QCoreApplication::applicationName());
+}
+
+namespace {
+
+}  // namespace
+
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   if (QFileInfo(path).isDir()) return "a folder of that name is in the way";
   QSaveFile file(path);
@@ -181,7 +189,9 @@ bool DesignFiles::RestoreUnsaved() {
   }
 }
 
-QStringList DesignFiles::RecentFiles() const { return QSettings().value(RecentKey).toStringList(); }
+QStringList DesignFiles::RecentFiles() const {
+  return Settings()->value(RecentKey).toStringList();
+}
 
 void DesignFiles::AddToRecent(const QString& path) {
   QStringList files = RecentFiles();
@@ -189,7 +199,7 @@ void DesignFiles::AddToRecent(const QString& path) {
   files.removeAll(full);
   files.prepend(full);
   while (files.size() > MaxRecent) files.removeLast();
-  QSettings().setValue(RecentKey, files);
+  Settings()->setValue(RecentKey, files);
 }
 
 void DesignFiles::FillRecent() {

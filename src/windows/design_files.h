@@ -3,6 +3,7 @@
 // and export of one system (FLL, FIS), the recently used designs, and the recovery
 // file that keeps the last design in use across a crash or an exit without saving.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "design/system_exchange.h"
 
 class QMenu;
+class QSettings;
 
 namespace fnav::qt {
 
@@ -39,6 +41,9 @@ class DesignFiles final : public QObject {
   QStringList RecentFiles() const;
   // Where the last design in use is kept, under the user's data location.
   static QString RecoveryPath();
+  // The program's own settings (~/.config/fuzzynav/<program>.conf), where the recent
+  // designs are kept.
+  static std::unique_ptr<QSettings> Settings();
   // Writes a pending change of the design to the recovery file now.
   void FlushRecovery();
 

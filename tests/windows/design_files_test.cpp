@@ -38,14 +38,14 @@ class DesignFilesTest : public ::testing::Test {
     // time keep their own recovery files.
     QCoreApplication::setApplicationName(QString("fuzzynav-design-files-%1").arg(QCoreApplication::applicationPid()));
     QFile::remove(DesignFiles::RecoveryPath());
-    QSettings().remove("RecentDesigns");
+    DesignFiles::Settings()->clear();
     main_ = std::make_unique<MainWindow>();
     main_->Files().Tell = [this](const QString&, const QString& text) { told_ << text; };
   }
   void TearDown() override {
     main_.reset();
     QDir(QFileInfo(DesignFiles::RecoveryPath()).path()).removeRecursively();
-    QSettings().remove("RecentDesigns");
+    DesignFiles::Settings()->clear();
   }
   Simulation& Sim() { return main_->Sim(); }
   DesignFiles& Files() { return main_->Files(); }
