@@ -100,6 +100,7 @@ QString DesignFiles::RecoveryPath() {
 }
 
 void DesignFiles::OnDesignChanged() {
+  if (!remembering_) return;
   recoveryDue_ = true;
   if (!recoveryLater_.isActive()) recoveryLater_.start(RecoveryDelayMs);
 }
@@ -194,6 +195,7 @@ QStringList DesignFiles::RecentFiles() const {
 }
 
 void DesignFiles::AddToRecent(const QString& path) {
+  if (!remembering_) return;
   QStringList files = RecentFiles();
   const QString full = QFileInfo(path).absoluteFilePath();
   files.removeAll(full);

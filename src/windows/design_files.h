@@ -46,6 +46,9 @@ class DesignFiles final : public QObject {
   static std::unique_ptr<QSettings> Settings();
   // Writes a pending change of the design to the recovery file now.
   void FlushRecovery();
+  // Off for the program's non-interactive modes (a picture, a measurement): they keep
+  // no recovery file and add nothing to the recent designs of the user's sessions.
+  void SetRemembering(bool on) { remembering_ = on; }
 
   // How a failure reaches the user; a warning box unless a test replaces it.
   std::function<void(const QString& title, const QString& text)> Tell;
@@ -66,6 +69,7 @@ class DesignFiles final : public QObject {
   QMenu* recent_ = nullptr;
   QTimer recoveryLater_;
   bool recoveryDue_ = false;
+  bool remembering_ = true;
   QString current_;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,10 +14,14 @@ struct Outcome {
   QByteArray Err;
 };
 
-Outcome RunApp(const QStringList& arguments) {
+Outcome RunApp(const QStringList& arguments, const QString& home = {}) {
   QProcess app;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  if (!home.isEmpty()) {
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+  }
   app.setProcessEnvironment(env);
   app.start(FUZZYNAV_APP_PATH, arguments);
   if (!app.waitForFinished(20000)) app.kill();
@@ -52,9 +57,13 @@ TEST(AppDesignTest, StartsWithAGoodDesignAndRefusesABadOneBeforeAnyWindow) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(cli.readAllStandardOutput());
   }
-  const Outcome o = RunApp({good, "--screenshot", dir.filePath("b.png"), "--ticks", "3"});
+  const QString home = dir.filePath("home");
+  const Outcome o = RunApp({good, "--screenshot", dir.filePath("b.png"), "--ticks", "3"}, home);
   EXPECT_EQ(o.Status, 0) << o.Err.toStdString();
   EXPECT_TRUE(QFile::exists(dir.filePath("b.png")));
+  // A picture is no session of the user's: no recovery file, no recent design.
+  EXPECT_FALSE(QFileInfo::exists(home + "/data")) << "wrote under the user's data location";
+  EXPECT_FALSE(QFileInfo::exists(home + "/config/fuzzynav")) << "wrote the user's settings";
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST_F(DesignFilesTest, TheRecoveryFileKeepsTheLastDesignOfABurst) {
   EXPECT_TRUE(SameDesign(Sim().TakeDesign(), last));
 }
 
+TEST_F(DesignFilesTest, WithoutRememberingNothingIsKeptForLater) {
+  Files().SetRemembering(false);
+  ASSERT_TRUE(Files().SaveDesignTo(Path("d.json")));
+  Sim().FuzzySystems[2].Set_VertexB(1, 0, 12.0f);
+  main_->Mirror();
+  ASSERT_TRUE(Files().OpenDesign(Path("d.json")));
+  QTest::qWait(700);
+  main_.reset();
+  EXPECT_FALSE(QFile::exists(DesignFiles::RecoveryPath()));
+  EXPECT_TRUE(DesignFiles::Settings()->value("RecentDesigns").toStringList().isEmpty());
+}
+
 TEST_F(DesignFilesTest, RestoringWithoutARecoveryFileSaysSo) {
   const Design before = Sim().TakeDesign();
   EXPECT_FALSE(Files().RestoreUnsaved());
