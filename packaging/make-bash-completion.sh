@@ -84,7 +84,7 @@ _fuzzynav_cli() {
   local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}
   # bash splits a word at '=': in --option=value the option is the word before it, and in
   # --option KEY=value (--import 0=FILE) the word before the key.
-  if [ "\$cur" = "=" ]; then prev=\${COMP_WORDS[COMP_CWORD-1]} cur=""
+  if [ "\$cur" = "=" ]; then cur=""
   elif [ "\$prev" = "=" ] && [ "\$COMP_CWORD" -ge 2 ]; then
     prev=\${COMP_WORDS[COMP_CWORD-2]}
     [[ \$prev != -* ]] && [ "\$COMP_CWORD" -ge 3 ] && prev=\${COMP_WORDS[COMP_CWORD-3]}
