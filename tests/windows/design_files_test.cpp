@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -158,6 +159,18 @@ TEST_F(DesignFilesTest, TheRecoveryFileKeepsTheLastDesignOfABurst) {
   EXPECT_FALSE(SameDesign(Sim().TakeDesign(), last));
   ASSERT_TRUE(Files().RestoreUnsaved());
   EXPECT_TRUE(SameDesign(Sim().TakeDesign(), last));
+}
+
+TEST_F(DesignFilesTest, CtrlSSavesToTheCurrentFile) {
+  ASSERT_TRUE(Files().SaveDesignTo(Path("d.json")));
+  Sim().MaxSpeed = 99;
+  main_->Mirror();
+  main_->show();
+  main_->activateWindow();
+  QApplication::setActiveWindow(main_.get());
+  QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Contents(Path("d.json")).toStdString(), WriteDesign(Sim().TakeDesign()));
+  EXPECT_NE(Contents(Path("d.json")).indexOf("\"max_obstacle_speed\": 99"), -1);
 }
 
 TEST_F(DesignFilesTest, WithoutRememberingNothingIsKeptForLater) {
