@@ -65,10 +65,11 @@ std::vector<std::string> StartingWith(const std::vector<std::string>& words, con
   return kept;
 }
 
-// A scratch folder holding one file, for the completions that offer files.
+// A scratch folder of this process holding a design and a folder, for the completions
+// that offer files.
 std::string FolderWithADesign() {
   const std::string dir = ::testing::TempDir() + "fuzzynav_completion_" + std::to_string(::getpid());
-  EXPECT_EQ(RunShell("rm -rf " + Quoted(dir) + " && mkdir -p " + Quoted(dir) + " && echo '{}' > " +
+  EXPECT_EQ(RunShell("rm -rf " + Quoted(dir) + " && mkdir -p " + Quoted(dir + "/sub") + " && echo '{}' > " +
                      Quoted(dir + "/a.fuzzynav")).Status, 0);
   return dir;
 }
@@ -171,8 +172,7 @@ Options:
 )";
 
 TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
-  const std::string dir = ::testing::TempDir() + "fuzzynav_completion_fixture";
-  ASSERT_EQ(RunShell("rm -rf " + Quoted(dir) + " && mkdir -p " + Quoted(dir) + "/sub").Status, 0);
+  const std::string dir = FolderWithADesign();
   const auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name) << text;
   };
@@ -180,7 +180,6 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
   write("open.txt", FixtureOpenHelp);
   write("mix.txt", FixtureMixHelp);
   write("join.txt", FixtureJoinHelp);
-  write("a.fuzzynav", "{}");
   write("prog",
         "#!/bin/sh\n"
         "here=$(dirname \"$0\")\n"
@@ -224,6 +223,7 @@ TEST(CompletionTest, TheGeneratorReadsEveryShapeOfHelp) {
     SCOPED_TRACE(line);
     EXPECT_EQ(Complete(script, c.words, dir), Sorted(c.offered));
   }
+  RunShell("rm -rf " + Quoted(dir));
 }
 
 }  // namespace
