@@ -36,11 +36,11 @@ entries_of() {
     section ~ /^(Options|Positionals):/ && /^  [^ ]/ {
       flush()
       positional = section ~ /^Positionals:/
-      spec = substr($0, 3); text = spec
-      sub(/  .*$/, "", spec)
-      text = substr(text, length(spec) + 1); sub(/^ +/, "", text)
-      names = spec; sub(/ .*$/, "", names); gsub(/,/, " ", names)
-      type = index(spec, " ") ? substr(spec, index(spec, " ") + 1) : ""
+      column = substr($0, 3); text = column
+      sub(/  .*$/, "", column)
+      text = substr(text, length(column) + 1); sub(/^ +/, "", text)
+      names = column; sub(/ .*$/, "", names); gsub(/,/, " ", names)
+      type = index(column, " ") ? substr(column, index(column, " ") + 1) : ""
       next
     }
     /^   / && names != "" && text == "" { text = $0; sub(/^ +/, "", text) }
