@@ -1,5 +1,6 @@
 #include "windows/fuzzy_sets_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCloseEvent>
@@ -38,10 +39,19 @@ FuzzySetsWindow::FuzzySetsWindow(Simulation& sim, QWidget* mainWindow)
 
   lblName_ = AddLabel(core_->LblName, "LblName", Design(840, 240, 10215, 375));
   lblName_->setFont(ToQFont(CanvasFont{"Tahoma", 12, true}));
-  AddLabel(core_->Label1, "Label1", Design(6600, 840, 375, 255));
-  lblVertex_[0] = AddLabel(core_->LblVertex[0], "LblVertex0", Design(6840, 840, 1095, 255));
-  AddLabel(core_->Label2, "Label2", Design(8280, 840, 375, 255));
-  lblVertex_[1] = AddLabel(core_->LblVertex[1], "LblVertex1", Design(8520, 840, 1095, 255));
+  // The values keep their designed place; each caption is as wide as its text and ends
+  // just before its value, since the fallback font is wider than the designed one and
+  // "vx:" ran into its value.
+  const auto addVertex = [this](const LabelState& caption, const char* captionName, const LabelState& value,
+                                const char* valueName, int valueLeft) {
+    QLabel* v = AddLabel(value, valueName, Design(valueLeft, 840, 1095, 255));
+    QLabel* c = AddLabel(caption, captionName, QRect());
+    const int width = c->sizeHint().width();
+    c->setGeometry(v->x() - Pixels(60) - width, v->y(), width, v->height());
+    return v;
+  };
+  lblVertex_[0] = addVertex(core_->Label1, "Label1", core_->LblVertex[0], "LblVertex0", 6840);
+  lblVertex_[1] = addVertex(core_->Label2, "Label2", core_->LblVertex[1], "LblVertex1", 8520);
 
   const QRect pictures[2] = {Design(1200, 1680, 11055, 2775), Design(1200, 5280, 11055, 2895)};
   for (int i = 0; i < 2; ++i) {
@@ -68,8 +78,12 @@ FuzzySetsWindow::FuzzySetsWindow(Simulation& sim, QWidget* mainWindow)
   cmbTrapzPlot_->setObjectName("CmbTrapzPlot");
   for (const std::string& item : FuzzySetsEditor::CmbTrapzPlotItems) cmbTrapzPlot_->addItem(Text(item));
   cmbTrapzPlot_->setCurrentIndex(-1);
-  cmbTrapzPlot_->setGeometry(Design(240, 9240, 4095, 315));
-  // The items are longer than the box; the open list shows them whole.
+  // Wide enough for the longest item in the font at hand, short of the buttons.
+  cmbTrapzPlot_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const QRect listAt = Design(240, 9240, 4095, 315);
+  const int listRoom = Pixels(7320 - 120) - listAt.x();
+  cmbTrapzPlot_->setGeometry(listAt.x(), listAt.y(),
+                             std::clamp(cmbTrapzPlot_->sizeHint().width(), listAt.width(), listRoom), listAt.height());
   cmbTrapzPlot_->view()->setMinimumWidth(cmbTrapzPlot_->view()->sizeHintForColumn(0) + 8);
   // Choosing the shown item again redraws it, as a click on the list does.
   connect(cmbTrapzPlot_, &QComboBox::activated, this, [this](int index) {
