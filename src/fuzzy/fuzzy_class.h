@@ -77,6 +77,8 @@ class FuzzyClass {
   // Membership-function plots and vertex picking (drawn through a Canvas).
   void PlotTrapzNew(Canvas& Frm, LabelState& Lbl, Canvas& Pic1, Canvas& Pic2);
   void MemFuncShowBoundariesNew(Canvas& MainFrm, const Canvas& PicBox, Single XMin, Single XMax);
+  // What FindVertexToEdit returns when no vertex lies near the point.
+  static constexpr Single NoVertex = -9999;
   Single FindVertexToEdit(Single x, Single y, Integer Index, Canvas& PicBox, LabelState& LblX, LabelState& LblY,
                           EditSelection& Edit);
   // The plot range of one input: first set's A less the margin to the last set's B plus it.

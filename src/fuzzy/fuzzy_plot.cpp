@@ -10,8 +10,6 @@ namespace fnav {
 
 namespace {
 
-constexpr Single NoVertex = -9999;
-
 // The top of every plot: membership 1.1, so a shoulder's flat top stays visible.
 inline Single PlotTop() { return ToSingle(1.1); }
 

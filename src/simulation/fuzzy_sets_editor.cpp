@@ -69,8 +69,7 @@ void FuzzySetsEditor::PicMemFunc_MouseDown(Integer Index, Integer Button, Intege
   if (Index < 0 || Index > 1 || Button != LeftButton) return;
   DraggingFlag[Index] = true;
   // Before the first selection there is no system to pick from.
-  if (listIndex_ < 0) return;
-  FindPointInGraph(X, Y, Index, static_cast<Integer>(listIndex_));
+  PickedFlag[Index] = listIndex_ >= 0 && FindPointInGraph(X, Y, Index, static_cast<Integer>(listIndex_));
 }
 
 void FuzzySetsEditor::PicMemFunc_MouseMove(Integer Index, Integer, Integer, Single X, Single) {
@@ -96,9 +95,13 @@ void FuzzySetsEditor::PicMemFunc_MouseMove(Integer Index, Integer, Integer, Sing
 void FuzzySetsEditor::PicMemFunc_MouseUp(Integer Index, Integer, Integer, Single X, Single) {
   if (Index < 0 || Index > 1 || !DraggingFlag[Index]) return;
   DraggingFlag[Index] = false;
+  // A press that picked nothing leaves every vertex alone: the recorded one may belong
+  // to an earlier pick, even on the other input.
+  const bool picked = PickedFlag[Index];
+  PickedFlag[Index] = false;
   EditSelection& edit = sim_.Edit;
-  edit.EditVertexX = X;
-  if (listIndex_ >= 0 && listIndex_ <= 3) {
+  if (picked) edit.EditVertexX = X;
+  if (picked && listIndex_ >= 0 && listIndex_ <= 3) {
     SetVertexByIndex(sim_.FuzzySystems[listIndex_], edit.EditInputIndex, edit.EditSetIndex, edit.EditVertexIndex,
                      edit.EditVertexX);
   }
@@ -108,10 +111,11 @@ void FuzzySetsEditor::PicMemFunc_MouseUp(Integer Index, Integer, Integer, Single
   CmbTrapzPlot_Click();
 }
 
-void FuzzySetsEditor::FindPointInGraph(Single x, Single y, Integer Index, Integer FuzzyIndex) {
-  if (FuzzyIndex < 0 || FuzzyIndex > 3 || Index < 0 || Index > 1) return;
-  sim_.FuzzySystems[FuzzyIndex].FindVertexToEdit(x, y, Index, PicMemFunc(Index), LblVertex[0], LblVertex[1],
-                                                  sim_.Edit);
+bool FuzzySetsEditor::FindPointInGraph(Single x, Single y, Integer Index, Integer FuzzyIndex) {
+  if (FuzzyIndex < 0 || FuzzyIndex > 3 || Index < 0 || Index > 1) return false;
+  const Single found = sim_.FuzzySystems[FuzzyIndex].FindVertexToEdit(x, y, Index, PicMemFunc(Index), LblVertex[0],
+                                                                       LblVertex[1], sim_.Edit);
+  return found != FuzzyClass::NoVertex;
 }
 
 void FuzzySetsEditor::CmdTest_Click() {
@@ -130,6 +134,7 @@ void FuzzySetsEditor::CmdDefault_Click() {
 void FuzzySetsEditor::Hide() {
   Visible = false;
   DraggingFlag = {false, false};
+  PickedFlag = {false, false};
   LastCursorX = 0;
   sim_.Controls.KeyPreview = true;
 }

@@ -42,6 +42,8 @@ class FuzzySetsEditor {
   void SetListIndex(int index);
 
   std::array<bool, 2> DraggingFlag{};
+  // Whether the press of the drag in progress on each picture picked a vertex.
+  std::array<bool, 2> PickedFlag{};
   Single LastCursorX = 0;
   bool Visible = false;
 
@@ -51,7 +53,8 @@ class FuzzySetsEditor {
   void PicMemFunc_MouseDown(Integer Index, Integer Button, Integer Shift, Single X, Single Y);
   void PicMemFunc_MouseMove(Integer Index, Integer Button, Integer Shift, Single X, Single Y);
   void PicMemFunc_MouseUp(Integer Index, Integer Button, Integer Shift, Single X, Single Y);
-  void FindPointInGraph(Single x, Single y, Integer Index, Integer FuzzyIndex);
+  // True when a vertex was found and recorded for the release.
+  bool FindPointInGraph(Single x, Single y, Integer Index, Integer FuzzyIndex);
   void CmdTest_Click();
   void CmdDefault_Click();
   void CmdClose_Click();

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "design/design.h"
 #include "knowledge/navigator_systems.h"
 #include "simulation/headless_rig.h"
 
@@ -128,20 +129,21 @@ TEST_F(Editor, DraggingTheRightShouldersCornerMovesItForTheNavigator) {
   EXPECT_FLOAT_EQ(Sim().FuzzySystems[0].GetFuzzyOutDenominator(), 1);
 }
 
-TEST_F(Editor, ReleasesMoveTheLastPickedVertex) {
+TEST_F(Editor, AReleaseMovesOnlyAVertexItsPressPicked) {
   struct Case {
     const char* Name;
     int Item;
+    bool PickFirst;  // a pick and release on the angle plot's vertex B of set 2 before
+    Integer Picture;
     Single PressX, PressY, ReleaseX;
-    int System;
-    Integer Input, Set;
-    char Vertex;
-    Single Expected;
+    bool Moves;  // vertex B of set 2 of the angle input to ReleaseX
   };
   const Case cases[] = {
-      {"press and release on the vertex", 0, 48.2f, 1, 48.2f, 0, 0, 2, 'B', 48.2f},
-      {"nothing picked yet: vertex A of angle set 0", 0, 26, 0.5f, 25, 0, 0, 0, 'A', 25},
-      {"nothing picked yet, in another system", 2, 26, 0.5f, 25, 2, 0, 0, 'A', 25},
+      {"press and release on the vertex", 0, false, 0, 48.2f, 1, 48.2f, true},
+      {"nothing picked yet", 0, false, 0, 26, 0.5f, 25, false},
+      {"nothing picked yet, in another system", 2, false, 0, 26, 0.5f, 25, false},
+      {"empty space on the distance plot after a pick on the angle plot", 0, true, 1, 16.19f, 0.5f, 16.19f, false},
+      {"empty space on the angle plot after a pick there", 0, true, 0, 26, 0.5f, 25, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -149,10 +151,17 @@ TEST_F(Editor, ReleasesMoveTheLastPickedVertex) {
     Sim().Edit = EditSelection{};
     editor.SetListIndex(c.Item);
     editor.CmbTrapzPlot_Click();  // the reloaded sets carry no drawn heights yet
-    editor.PicMemFunc_MouseDown(0, Left, 0, c.PressX, c.PressY);
-    editor.PicMemFunc_MouseUp(0, Left, 0, c.ReleaseX, c.PressY);
-    const TrapzMemFcn& m = Set(c.System, c.Input, c.Set);
-    EXPECT_EQ(c.Vertex == 'A' ? m.A : m.B, c.Expected);
+    if (c.PickFirst) Drag(0, 48, 1, {}, 48);
+    const FuzzySystemArray before = Sim().FuzzySystems;
+    editor.PicMemFunc_MouseDown(c.Picture, Left, 0, c.PressX, c.PressY);
+    editor.PicMemFunc_MouseUp(c.Picture, Left, 0, c.ReleaseX, c.PressY);
+    EXPECT_FALSE(editor.DraggingFlag[c.Picture]);
+    if (c.Moves) {
+      EXPECT_EQ(Set(c.Item, 0, 2).B, c.ReleaseX);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(SameSystem(Sim().FuzzySystems[k], before[k])) << "system " << k;
+    EXPECT_TRUE(VisibleCursorLines(c.Picture == 0 ? pic0 : pic1).empty());
   }
 }
 
@@ -288,11 +297,13 @@ TEST_F(Editor, ReleasingOntoTheNeighbouringVertexKeepsTheEditorAndNavigatorSound
     EXPECT_TRUE(std::isfinite(edited.RisingSlope));
     EXPECT_TRUE(std::isfinite(edited.FallingSlope));
     ExpectNavigatorFinite();
-    // Still usable: the plot has a scale, and the next pick and drag work.
+    // Still usable: the plot has a scale, and the moved vertex is picked where it now
+    // stands and dragged back.
     EXPECT_TRUE(std::isfinite(pic0.ScaleWidth()) && pic0.ScaleWidth() != 0);
     EXPECT_TRUE(std::isfinite(pic1.ScaleWidth()) && pic1.ScaleWidth() != 0);
-    Drag(0, 48, 1, {40}, 40);
-    EXPECT_EQ(Set(0, 0, 2).B, 40);
+    Drag(c.Picture, c.ReleaseX, c.PressY, {c.PressX}, c.PressX);
+    EXPECT_EQ(Sim().Edit.EditVertexX, c.PressX);
+    ExpectNavigatorFinite();
   }
 }
 
