@@ -66,6 +66,13 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image);
   else
     p.drawImage(rect(), image);
+  if (dimmed_) p.fillRect(rect(), QColor(240, 240, 240, 190));
+}
+
+void CanvasWidget::SetDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  update();
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) { canvas_.Resize(width(), height()); }

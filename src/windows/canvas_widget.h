@@ -24,6 +24,10 @@ class CanvasWidget final : public QWidget {
   void SetMinimumRepaintInterval(int milliseconds) { minInterval_ = milliseconds; }
   // Paints at once when the canvas drew since it was last shown.
   void RepaintIfChanged();
+  // Dimmed, the picture shows faded under a veil of the window's colour: its values are
+  // no longer kept up to date.
+  void SetDimmed(bool dimmed);
+  bool Dimmed() const { return dimmed_; }
   // A widget position in the canvas's user units.
   double UserX(double widgetX) const;
   double UserY(double widgetY) const;
@@ -46,6 +50,7 @@ class CanvasWidget final : public QWidget {
   QtCanvas& canvas_;
   unsigned long shown_ = ~0UL;
   int minInterval_ = 0;
+  bool dimmed_ = false;
   QElapsedTimer sincePaint_;
   QTimer later_;
 };

@@ -272,6 +272,12 @@ void MainWindow::BuildWidgets() {
     AddLabel(fraFuzzyOut_, &c.LblFuzzyOutput[i], QString("LblFuzzyOutput(%1)").arg(i).toUtf8().constData(),
              Twips(2700, 300 + i * 390, 1900, 300), plain);
   }
+  for (LabelBinding& b : labels_) {
+    for (const LabelState* value : {&c.LblObstacleAngle, &c.LblObstacleDistance, &c.LblTargetAngle,
+                                    &c.LblTargetDistance, &c.LblFuzzyOutput[0], &c.LblFuzzyOutput[1],
+                                    &c.LblFuzzyOutput[2]})
+      b.MonitorValue = b.MonitorValue || b.State == value;
+  }
 
   infoView_ = new CanvasWidget(*info_, board_);
   infoView_->setObjectName("PicInfo");
@@ -312,8 +318,14 @@ void MainWindow::BuildWidgets() {
   // enough for the longest caption in the fallback font, which runs wider than the
   // designed one.
   const int half = 7936, rightHalf = 240 + half + 120;
-  AddStaticLabel(board_, "Obstacle", Twips(240, 12000, half, 270));
-  AddStaticLabel(board_, "Target Position", Twips(rightHalf, 12000, half, 270));
+  // Headings in bold: at start-up the values below them still read their own names.
+  QFont headingFont = plain;
+  headingFont.setBold(true);
+  const auto addHeading = [&](const char* text, QRect design) {
+    AddStaticLabel(board_, text, design)->setFont(headingFont);
+  };
+  addHeading("Obstacle", Twips(240, 12000, half, 270));
+  addHeading("Target Position", Twips(rightHalf, 12000, half, 270));
   AddLabel(board_, &c.LblObstaclePosition, "LblObstaclePosition", Twips(240, 12270, half, 300), plain);
   AddLabel(board_, &c.LblTargetPosition, "LblTargetPosition", Twips(rightHalf, 12270, half, 300), plain);
 
@@ -330,7 +342,7 @@ void MainWindow::BuildWidgets() {
                           {nullptr, &c.LblKeyStat, "LblKeyStat", 4000}};
   int x = 240;
   for (const Column& col : robot) {
-    if (col.Heading) AddStaticLabel(board_, col.Heading, Twips(x, 12650, col.Width, 270));
+    if (col.Heading) addHeading(col.Heading, Twips(x, 12650, col.Width, 270));
     QLabel* value = AddLabel(board_, col.Value, col.Name, Twips(x, 12920, col.Width, 300), plain);
     if (col.Value == &c.LblKeyStat) value->setToolTip("Key pressed");
     x += col.Width + 60;
@@ -483,12 +495,13 @@ void MainWindow::ApplyLabel(LabelBinding& b) {
     if (b.State == &sim_->Controls.LblRobotStatus) PlaceAlert(w, 0.4);
     if (b.State == &sim_->Controls.LblRobotTrapped) PlaceAlert(w, 0.65);
   }
-  if (!b.Valid || s.ForeColor != shown.ForeColor || s.BackColor != shown.BackColor) {
+  const Color fore = b.MonitorValue && !monitorLive_ ? Grey : s.ForeColor;
+  if (!b.Valid || fore != shown.ForeColor || s.BackColor != shown.BackColor) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(s.ForeColor));
+    p.setColor(QPalette::WindowText, ToQColor(fore));
     p.setColor(QPalette::Window, ToQColor(s.BackColor));
     w->setPalette(p);
-    shown.ForeColor = s.ForeColor;
+    shown.ForeColor = fore;
     shown.BackColor = s.BackColor;
   }
   if (!b.Valid || s.BorderStyle != shown.BorderStyle) {
@@ -576,6 +589,7 @@ void MainWindow::Mirror() {
     speedBar_->setValue(c.HScrSimulationSpeed.Value);
   }
   ApplyWindowState();
+  ApplyMonitorLiveness();
   // Ticks faster than the screen would repaint the labels for pictures nobody sees:
   // then they are shown at the screen's pace, the last state always among them.
   const bool fast = c.Timer1.Enabled && c.Timer1.Interval < DisplayMilliseconds;
@@ -597,6 +611,16 @@ void MainWindow::WatchDesign() {
   seenSettings_ = settings;
   seenFamm_ = sim.LoadedFamm;
   emit DesignChanged();
+}
+
+void MainWindow::ApplyMonitorLiveness() {
+  const bool live = sim_->DataMonitorFlag;
+  if (live == monitorLive_) return;
+  monitorLive_ = live;
+  for (CanvasWidget* bar : barViews_) bar->SetDimmed(!live);
+  for (LabelBinding& b : labels_) {
+    if (b.MonitorValue) ApplyLabel(b);
+  }
 }
 
 void MainWindow::ShowDisplay() {

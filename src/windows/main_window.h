@@ -86,6 +86,7 @@ class MainWindow final : public QMainWindow {
     QLabel* Widget;
     LabelState Shown;
     bool Valid = false;
+    bool MonitorValue = false;  // greyed while the data monitor is not updated
   };
   struct FrameBinding {
     FrameState* State;
@@ -116,6 +117,8 @@ class MainWindow final : public QMainWindow {
   void ApplyLabel(LabelBinding& b);
   void ApplyFrame(FrameBinding& b);
   void ApplyWindowState();
+  // Greys the monitor's values and bars while DataMonitorFlag is off: they are stale.
+  void ApplyMonitorLiveness();
   void ShowDisplay();
   void PaintCanvasesNow();
   void WatchDesign();
@@ -165,6 +168,7 @@ class MainWindow final : public QMainWindow {
   std::vector<FrameBinding> frames_;
   std::vector<Placement> placements_;
   KeyEventSeen lastKey_;
+  bool monitorLive_ = true;
   QPoint dragGrip_;        // where the obstacle frame was taken, inside the frame
   bool dragGrab_ = false;  // the board holds the mouse for a frame drag
   int shownWindowState_ = -1;
