@@ -495,7 +495,13 @@ void MainWindow::ApplyLabel(LabelBinding& b) {
     if (b.State == &sim_->Controls.LblRobotStatus) PlaceAlert(w, 0.4);
     if (b.State == &sim_->Controls.LblRobotTrapped) PlaceAlert(w, 0.65);
   }
-  const Color fore = b.MonitorValue && !monitorLive_ ? Grey : s.ForeColor;
+  Color fore = b.MonitorValue && !monitorLive_ ? Grey : s.ForeColor;
+  // Text in its own background colour is a blank box (the follow-target highlight is
+  // red on red): such text is drawn white, or black on a light background.
+  if (fore == s.BackColor) {
+    const QColor back = ToQColor(s.BackColor);
+    fore = 0.299 * back.red() + 0.587 * back.green() + 0.114 * back.blue() < 150 ? White : Black;
+  }
   if (!b.Valid || fore != shown.ForeColor || s.BackColor != shown.BackColor) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, ToQColor(fore));
