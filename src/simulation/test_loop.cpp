@@ -27,6 +27,9 @@ void Simulation::MarkTestPositions() {
     const Single YEnd = ToSingle(double(world.ScaleTop()) + world.ScaleHeight() - MarginY);
     const Single YStep = ToSingle(std::fabs(double(world.ScaleHeight()) - 2.0 * MarginY) / 20.0);
     for (Single Y = MarginY; Y <= YEnd && Slot < NumTestSlots; Y = ToSingle(double(Y) + YStep)) {
+      // Every dot three pixels wide: the robot drawn after it leaves the width at 1,
+      // and a one-pixel dot is near invisible, yet Calibrate needs a click on it.
+      world.SetDrawWidth(3);
       world.PSet(X, Y, Blue);
       TestPositions[Slot] = TestPosition{X, Y, 0};
       // Drawn at the robot's own place, not at the grid point: one grey robot over the grid.

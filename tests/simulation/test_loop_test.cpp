@@ -81,14 +81,13 @@ TEST_F(TestLoopTest, GridHas567PositionsColumnByColumnAndLeavesTheLastSlot) {
   EXPECT_EQ(sim.TestPositions[567].Y, 6);
   EXPECT_EQ(sim.TestPositions[567].Angle, 7);
 
-  // One blue dot per position (the red points are the robot's). Only the first is
-  // three pixels wide: the robot drawing after it leaves the width at 1.
+  // One blue dot per position (the red points are the robot's), every one of them
+  // three pixels wide, though the robot drawn after each dot leaves the width at 1.
   std::vector<RecordingCanvas::Record> dots;
   for (const auto& r : rig.WorldRecorder()->Of(RecordingCanvas::Op::Point))
     if (r.LineColor == Blue) dots.push_back(r);
   ASSERT_EQ(dots.size(), 567u);
-  EXPECT_EQ(dots[0].DrawWidth, 3);
-  EXPECT_EQ(dots[21].DrawWidth, 1);
+  for (std::size_t i = 0; i < dots.size(); ++i) ASSERT_EQ(dots[i].DrawWidth, 3) << "dot " << i;
   EXPECT_FLOAT_EQ(float(dots[21].X1), 33.6875f);
 }
 
