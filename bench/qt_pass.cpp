@@ -40,11 +40,4 @@ BENCHMARK(BM_WindowTestModeClick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  fnav::bench::UseOffscreenPlatform();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return fnav::bench::RunQtBenchmarks(argc, argv); }

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
 #include "platform/headless.h"
 #include "simulation/simulation.h"
 #include "windows/qt_canvas.h"
@@ -14,6 +17,17 @@ namespace fnav::bench {
 
 inline void UseOffscreenPlatform() {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// main() of a benchmark program that needs the Qt application: off screen unless the
+// environment names a platform.
+inline int RunQtBenchmarks(int argc, char** argv) {
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 struct QtRig {
@@ -48,5 +62,31 @@ struct QtRig {
   std::array<std::unique_ptr<qt::QtCanvas>, 12> Bars;
   std::unique_ptr<Simulation> Sim;
 };
+
+// Ticks the real window in a run towards a target beyond the world, started afresh
+// (outside the timing) whenever it stopped; after each tick, afterTick, then the
+// repaints the tick scheduled.
+template <class State, class Window, class AfterTick>
+void TickWindowInRun(State& state, Window& window, AfterTick afterTick) {
+  Simulation& sim = window.Sim();
+  sim.Target.Init(&sim.PicWorld(), 300, 90, 3.75f);
+  sim.mnuRunGame_Click();
+  window.Mirror();
+  long restarts = 0;
+  for (auto _ : state) {
+    if (!sim.Controls.Timer1.Enabled) {
+      state.PauseTiming();
+      sim.Robot.SetX(110);
+      sim.Robot.SetY(90);
+      sim.mnuRunGame_Click();
+      ++restarts;
+      state.ResumeTiming();
+    }
+    window.Tick();
+    afterTick();
+    QCoreApplication::processEvents();
+  }
+  state.counters["restarts"] = static_cast<double>(restarts);
+}
 
 }  // namespace fnav::bench

@@ -75,36 +75,16 @@ BENCHMARK(BM_SurfaceComputeAndPaint)->Unit(benchmark::kMillisecond);
 void BM_WindowTickViews(benchmark::State& state) {
   const bool views = state.range(0) != 0;
   qt::MainWindow window;
-  Simulation& sim = window.Sim();
   if (views) {
     window.Views().ShowSurface();
     window.Views().ShowRules();
   }
-  sim.Target.Init(&sim.PicWorld(), 300, 90, 3.75f);
-  sim.mnuRunGame_Click();
-  window.Mirror();
-  for (auto _ : state) {
-    if (!sim.Controls.Timer1.Enabled) {
-      state.PauseTiming();
-      sim.Robot.SetX(110);
-      sim.Robot.SetY(90);
-      sim.mnuRunGame_Click();
-      state.ResumeTiming();
-    }
-    window.Tick();
+  bench::TickWindowInRun(state, window, [&] {
     if (views) window.Views().RefreshViews();
-    QCoreApplication::processEvents();  // the repaints the tick scheduled
-  }
+  });
 }
 BENCHMARK(BM_WindowTickViews)->ArgName("views")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  fnav::bench::UseOffscreenPlatform();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return fnav::bench::RunQtBenchmarks(argc, argv); }

@@ -58,24 +58,7 @@ BENCHMARK_CAPTURE(BM_QtCanvasTick, wandering, true)->Unit(benchmark::kMicrosecon
 // mirror of the controls and the repaint of what changed.
 void BM_WindowTick(benchmark::State& state) {
   fnav::qt::MainWindow window;
-  fnav::Simulation& sim = window.Sim();
-  sim.Target.Init(&sim.PicWorld(), 300, 90, 3.75f);
-  sim.mnuRunGame_Click();
-  window.Mirror();
-  long restarts = 0;
-  for (auto _ : state) {
-    if (!sim.Controls.Timer1.Enabled) {
-      state.PauseTiming();
-      sim.Robot.SetX(110);
-      sim.Robot.SetY(90);
-      sim.mnuRunGame_Click();
-      ++restarts;
-      state.ResumeTiming();
-    }
-    window.Tick();
-    QCoreApplication::processEvents();  // the repaint the tick scheduled
-  }
-  state.counters["restarts"] = static_cast<double>(restarts);
+  fnav::bench::TickWindowInRun(state, window, [] {});
 }
 BENCHMARK(BM_WindowTick)->Unit(benchmark::kMicrosecond);
 

@@ -50,13 +50,25 @@ void PrintEvaluation(FuzzyClass& system, Single angle, Single distance, const ch
               static_cast<double>(system.GetFuzzyOutDenominator()));
 }
 
-void RunEval(const FuzzyArgs& a) {
+// SYSTEM ANGLE DISTANCE with the design options, all checked before anything prints.
+struct PointQuery {
+  int System;
+  Single Angle, Distance;
+  std::unique_ptr<FuzzySystemArray> Systems;
+  FuzzyClass& Chosen() { return (*Systems)[System]; }
+};
+
+PointQuery ParsePointQuery(const FuzzyArgs& a) {
   const int k = ParseSystem(a.System);
   const Single angle = ParseSingle("ANGLE", a.Angle);
   const Single distance = ParseSingle("DISTANCE", a.Distance);
   const int famm = ParseFamm("--famm", a.Famm);
-  auto systems = LoadSystems(famm, a.Design);
-  PrintEvaluation((*systems)[k], angle, distance, "output=%.9g numerator=%.9g denominator=%.9g\n");
+  return {k, angle, distance, LoadSystems(famm, a.Design)};
+}
+
+void RunEval(const FuzzyArgs& a) {
+  PointQuery q = ParsePointQuery(a);
+  PrintEvaluation(q.Chosen(), q.Angle, q.Distance, "output=%.9g numerator=%.9g denominator=%.9g\n");
 }
 
 void RunSurface(const FuzzyArgs& a) {
@@ -82,12 +94,8 @@ void RunSurface(const FuzzyArgs& a) {
 
 // The rule viewer as text: each rule's sets, degrees, strength and singleton.
 void RunRules(const FuzzyArgs& a) {
-  const int k = ParseSystem(a.System);
-  const Single angle = ParseSingle("ANGLE", a.Angle);
-  const Single distance = ParseSingle("DISTANCE", a.Distance);
-  const int famm = ParseFamm("--famm", a.Famm);
-  auto systems = LoadSystems(famm, a.Design);
-  const PointInference p = InferAt((*systems)[k], angle, distance);
+  PointQuery q = ParsePointQuery(a);
+  const PointInference p = InferAt(q.Chosen(), q.Angle, q.Distance);
   Print("rule,x_set,y_set,x_degree,y_degree,strength,output\n");
   for (const RuleFiring& f : p.Rules)
     Print("%d,%d,%d,%.9g,%.9g,%.9g,%.9g\n", f.Rule, f.XSet, f.YSet, static_cast<double>(f.XDegree),

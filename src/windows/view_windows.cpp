@@ -166,24 +166,20 @@ void ViewWindows::Flush() {
   if (auto step = history_.Notice(sim)) stack_.push(new Command(*this, std::move(*step)));
 }
 
-void ViewWindows::Undo() {
+void ViewWindows::Undo() { MoveInHistory(true); }
+
+void ViewWindows::Redo() { MoveInHistory(false); }
+
+// A change not yet seen is a step of its own first, so it is the one taken back. The
+// windows follow only once the stack is done: nothing may push while it moves.
+void ViewWindows::MoveInHistory(bool back) {
   if (Ending() || applying_) return;
   Flush();
-  if (!stack_.canUndo()) return;
-  stack_.undo();
-  AfterStep();
-}
-
-void ViewWindows::Redo() {
-  if (Ending() || applying_) return;
-  Flush();
-  if (!stack_.canRedo()) return;
-  stack_.redo();
-  AfterStep();
-}
-
-// The windows follow only once the stack is done: nothing may push while it moves.
-void ViewWindows::AfterStep() {
+  if (back ? !stack_.canUndo() : !stack_.canRedo()) return;
+  if (back)
+    stack_.undo();
+  else
+    stack_.redo();
   if (Ending()) return;
   main_.Mirror();
   RefreshViews();

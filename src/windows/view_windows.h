@@ -61,7 +61,7 @@ class ViewWindows final : public QObject {
   class Command;
   friend class Command;
   void ApplyStep(const DesignStep& step, bool undo);
-  void AfterStep();
+  void MoveInHistory(bool back);
   void AttachEditor(FuzzySetsWindow* editor);
   void OnPace();
   void ChooseAndSavePicture();

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "knowledge/navigator_systems.h"
+#include "canvas_mouse.h"
 #include "windows/canvas_widget.h"
 #include "windows/main_window.h"
 #include "windows/secondary_windows.h"
@@ -23,30 +24,11 @@
 namespace fnav::qt {
 namespace {
 
-// A mouse event at a point given in the picture's own units, placed to a fraction of
-// a pixel so that the picture reads back the very value.
-void SendMouse(CanvasWidget* view, QEvent::Type type, double x, double y, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-  const QtCanvas& c = view->Surface();
-  const QPointF local(c.ToPixelX(x) * view->width() / c.PixelWidth(), c.ToPixelY(y) * view->height() / c.PixelHeight());
-  QMouseEvent event(type, local, view->mapToGlobal(local), button, held, Qt::NoModifier);
-  QApplication::sendEvent(view, &event);
-}
-
-void Press(CanvasWidget* v, double x, double y) {
-  SendMouse(v, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-}
-void Move(CanvasWidget* v, double x, double y) { SendMouse(v, QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton); }
-void Release(CanvasWidget* v, double x, double y) {
-  SendMouse(v, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
-}
-
-void Drag(CanvasWidget* v, double fromX, double fromY, double toX) {
-  Press(v, fromX, fromY);
-  Move(v, (fromX + toX) / 2, 0.5);
-  Move(v, toX, 0.5);
-  Release(v, toX, 0.5);
-}
+using testing::Drag;
+using testing::Move;
+using testing::Press;
+using testing::Release;
+using testing::SendMouse;
 
 class FuzzySetsWindowTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "canvas_mouse.h"
 #include "fuzzy/fuzzy_views.h"
 #include "simulation/design_history.h"
 #include "windows/canvas_widget.h"
@@ -27,21 +28,8 @@
 namespace fnav::qt {
 namespace {
 
-// A mouse event at a point in the picture's own units.
-void SendMouse(CanvasWidget* view, QEvent::Type type, double x, double y, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-  const QtCanvas& c = view->Surface();
-  const QPointF local(c.ToPixelX(x) * view->width() / c.PixelWidth(), c.ToPixelY(y) * view->height() / c.PixelHeight());
-  QMouseEvent event(type, local, view->mapToGlobal(local), button, held, Qt::NoModifier);
-  QApplication::sendEvent(view, &event);
-}
-
-void Drag(CanvasWidget* v, double fromX, double fromY, double toX) {
-  SendMouse(v, QEvent::MouseButtonPress, fromX, fromY, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(v, QEvent::MouseMove, (fromX + toX) / 2, 0.5, Qt::NoButton, Qt::LeftButton);
-  SendMouse(v, QEvent::MouseMove, toX, 0.5, Qt::NoButton, Qt::LeftButton);
-  SendMouse(v, QEvent::MouseButtonRelease, toX, 0.5, Qt::LeftButton, Qt::NoButton);
-}
+using testing::Drag;
+using testing::SendMouse;
 
 bool SameGrid(const SurfaceGrid& a, const SurfaceGrid& b) {
   return a.X.From == b.X.From && a.X.To == b.X.To && a.Y.From == b.Y.From && a.Y.To == b.Y.To && a.Output == b.Output;
