@@ -1,5 +1,6 @@
 #pragma once
-// The path the robot has driven in the run, drawn under everything else of a step.
+// The path the robot has driven in the run, drawn over the world and under the robot
+// and its lines.
 // Off by default; while off it records and draws nothing.
 #include <cstddef>
 #include <vector>

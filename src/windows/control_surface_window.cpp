@@ -41,7 +41,12 @@ std::vector<double> Ticks(double from, double to, int wanted) {
       step = m * power;
       break;
     }
-  for (double v = std::ceil(from / step) * step; v <= to + step * 1e-9; v += step) ticks.push_back(std::abs(v) < step * 1e-9 ? 0 : v);
+  const double first = std::ceil(from / step) * step;
+  for (int i = 0; i <= 2 * wanted + 2; ++i) {
+    const double v = first + i * step;
+    if (v > to + step * 1e-9) break;
+    ticks.push_back(std::abs(v) < step * 1e-9 ? 0 : v);
+  }
   return ticks;
 }
 

@@ -117,6 +117,8 @@ ViewWindows::ViewWindows(MainWindow& main) : QObject(&main), main_(main), histor
 ViewWindows::~ViewWindows() {
   qApp->removeEventFilter(this);
   pace_.stop();
+  // The editor and its field may outlive this by a moment.
+  if (entry_) entry_->Changed = nullptr;
   delete surface_.data();
   delete rules_.data();
   stack_.clear();
