@@ -47,7 +47,7 @@ void VertexEntry::Mirror() {
   const int list = core.ListIndex();
   const EditSelection& e = sim_.Edit;
   if (list < 0 || list > 3) {
-    target_->setText("vertex:");
+    ShowTarget("vertex:");
     field_->setEnabled(false);
     return;
   }
@@ -65,10 +65,16 @@ void VertexEntry::Mirror() {
   if (target != shownTarget_ || value != shownValue_) {
     shownTarget_ = target;
     shownValue_ = value;
-    target_->setText(target);
+    ShowTarget(target);
     field_->setText(value);
     field_->setModified(false);
   }
+}
+
+// The caption keeps the width of its text; the field takes what is left of the row.
+void VertexEntry::ShowTarget(const QString& text) {
+  target_->setText(text);
+  target_->setMinimumWidth(target_->sizeHint().width());
 }
 
 void VertexEntry::Apply() {

@@ -34,6 +34,7 @@ class VertexEntry final : public QWidget {
 
  private:
   void Apply();
+  void ShowTarget(const QString& text);
 
   Simulation& sim_;
   FuzzySetsWindow& editor_;

@@ -12,6 +12,7 @@
 #include "windows/fuzzy_sets_window.h"
 #include "windows/main_window.h"
 #include "windows/secondary_windows.h"
+#include "windows/vertex_entry.h"
 
 namespace fnav::qt {
 namespace {
@@ -59,6 +60,30 @@ TEST_F(EditorSizingTest, TheVertexCaptionsStandClearOfTheirValues) {
   }
   // vx: and its value come before vy: and its value.
   EXPECT_LT(editor->LblVertex(0)->geometry().right(), editor->findChild<QLabel*>("Label2")->geometry().left());
+}
+
+TEST_F(EditorSizingTest, TheTypedVertexFieldsCaptionShowsWhole) {
+  FuzzySetsWindow* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  auto* entry = editor->findChild<VertexEntry*>("VertexEntry");
+  auto* caption = editor->findChild<QLabel*>("LblVertexTarget");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(caption, nullptr);
+  entry->Mirror();
+  EXPECT_LE(TextWidth(caption, caption->text()), caption->contentsRect().width());
+  // Every vertex the caption can name, on either picture.
+  for (int list = 0; list < editor->CmbTrapzPlot()->count(); ++list) {
+    editor->CmbTrapzPlot()->setCurrentIndex(list);
+    for (Integer input = 0; input < 2; ++input)
+      for (Integer vertex = 0; vertex < 4; ++vertex) {
+        main.Sim().Edit.EditInputIndex = input;
+        main.Sim().Edit.EditSetIndex = 2;
+        main.Sim().Edit.EditVertexIndex = vertex;
+        entry->Mirror();
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_LE(TextWidth(caption, caption->text()), caption->contentsRect().width());
+      }
+  }
 }
 
 }  // namespace
