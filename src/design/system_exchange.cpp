@@ -389,10 +389,12 @@ class Importer {
       } else if (const auto* trap = dynamic_cast<const fl::Trapezoid*>(&term)) {
         const double a = trap->getVertexA(), b = trap->getVertexB(), c = trap->getVertexC(), d = trap->getVertexD();
         m = {1, ToSingle(a), ToSingle(b), ToSingle(c), ToSingle(d)};
-        // The toolbox has no ramp: a trapmf that reaches the edge of the range is a shoulder.
-        if (format_ == ExchangeFormat::Fis && a == v.getMinimum() && b == v.getMinimum() && c < d)
+        // A trapezoid that reaches the edge of its range is how the toolbox, which has no
+        // ramp, and the FLL files converted from it write a shoulder; as a trapezoid it
+        // would give 0 on that edge (an angle of exactly 0), where they give 1.
+        if (a == v.getMinimum() && b == v.getMinimum() && c < d)
           m = {0, ToSingle(c), ToSingle(d), 0, 0};
-        else if (format_ == ExchangeFormat::Fis && c == v.getMaximum() && d == v.getMaximum() && a < b)
+        else if (c == v.getMaximum() && d == v.getMaximum() && a < b)
           m = {2, ToSingle(a), ToSingle(b), 0, 0};
       } else {
         Fail(line, "term '" + term.getName() + "' is " + (term.className().empty() ? "unknown" : term.className()) +

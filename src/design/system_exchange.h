@@ -4,8 +4,8 @@
 // toolbox's text format). The mapping is exact: a left shoulder is a decreasing Ramp,
 // a right shoulder an increasing one, a trapezoid a Trapezoid; minimum conjunction,
 // constant outputs, weighted average and 0 where no rule fires. FIS has no ramp, so
-// there a shoulder is a trapmf that reaches the edge of its variable's range, and a
-// trapmf that does so reads back as a shoulder.
+// there a shoulder is a trapmf that reaches the edge of its variable's range; on import,
+// in either format, a trapezoid that does so reads back as a shoulder.
 #include <string>
 #include <string_view>
 

@@ -181,6 +181,24 @@ TEST(SystemExchange, ImportsTrianglesAsTrapezoidsAndRulesInAnyOrder) {
   }
 }
 
+TEST(SystemExchange, AnFllConvertedFromFisKeepsItsShoulders) {
+  // fuzzylite's own conversion of our FIS file: the shoulders arrive as trapezoids that
+  // reach the edge of the range, and must still give 1 there (an angle of exactly 0).
+  FuzzyClass original = StartupDesign(3).Systems[0];
+  std::unique_ptr<fl::Engine> fis(fl::FisImporter().fromString(ExportSystem(original, ExchangeFormat::Fis)));
+  const std::string fll = fl::FllExporter().toString(fis.get());
+  ASSERT_NE(fll.find("Trapezoid 0.000 0.000"), std::string::npos) << fll;
+  FuzzyClass back = ImportSystem(fll, "converted.fll");
+  EXPECT_EQ(back.InputMemFcn(0, 0).Tp, 0);
+  EXPECT_EQ(back.InputMemFcn(0, 2).Tp, 2);
+  for (Single a : {0.0f, 10.0f, 25.0f, 40.0f, 180.0f})
+    for (Single d : {0.0f, 16.0f, 21.0f, 285.0f}) {
+      const double ours = Ours(original, a, d), again = Ours(back, a, d);
+      // fuzzylite wrote three decimals, so the vertices moved a little.
+      EXPECT_TRUE(Close(ours, again, 1e-2, Scale(original))) << a << ", " << d << ": " << ours << " vs " << again;
+    }
+}
+
 TEST(SystemExchange, RefusesSetsWithoutAnExactEquivalent) {
   FuzzyClass crossed = StartupDesign(3).Systems[0];
   crossed.Set_VertexB(0, 1, 36.0f);  // trapezoid 19 36 34 45
