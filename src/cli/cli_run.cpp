@@ -53,7 +53,7 @@ void Run(const RunArguments& args, const CLI::App& command) {
   char line[256];
   const std::string arrival = summary.Arrived ? "arrived at tick " + std::to_string(summary.ArrivalTick)
                                               : "did not arrive in " + std::to_string(summary.TicksRun) + " ticks";
-  std::string nearest = "no steered step";
+  std::string nearest = "no obstacle measured";
   if (summary.MinObstacleDistance >= 0) {
     std::snprintf(line, sizeof line, "smallest obstacle distance %.6g", summary.MinObstacleDistance);
     nearest = line;

@@ -85,7 +85,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
   double TargetDirection = 0, ObstacleDirection = 0;
   int TargetOnRight = 0, ObstacleOnRight = 0;
   std::array<Single, 2> ControlInputs{};
-  bool steered = false, avoided = false;
+  bool steered = false, avoided = false, measured = false;
   // With the presentation off the step keeps every change of state and skips what is
   // only shown: the picture, the label texts, the waypoint report, the data monitor.
   const bool show = !Quiet;
@@ -140,6 +140,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
     // With no obstacle in use there is nothing to measure, avoid or hit: the hidden
     // Obstacle(0) must not steer the robot. Nothing is nearer than the world is wide.
     const bool obstacleInUse = ObstaclesInUse() > 0;
+    measured = obstacleInUse;
     if (obstacleInUse) {
       const ObstacleClass& nearest = Obstacle[static_cast<std::size_t>(NearestObstacleIndex)];
       if (show) {
@@ -277,7 +278,7 @@ void Simulation::SeekTargetAndAvoidObstaclesLoop_Refined() {
   }
 
   LastStep = StepQuantities{TgtDistance, Distance, TgtTheta, Theta, FuzzyOut_TargetFollowing,
-                            FuzzyOut_ObstacleAvoidance, FSpeed, steered, avoided};
+                            FuzzyOut_ObstacleAvoidance, FSpeed, steered, avoided, measured};
 
   if (Yield()) return;
   if (!show) return;

@@ -66,7 +66,7 @@ HeadlessRunSummary RunTicks(HeadlessRig& rig, const HeadlessRunOptions& options,
     summary.PathLength += std::hypot(x - lastX, y - lastY);
     lastX = x;
     lastY = y;
-    if (step.Steered && (summary.MinObstacleDistance < 0 || step.Distance < summary.MinObstacleDistance))
+    if (step.Measured && (summary.MinObstacleDistance < 0 || step.Distance < summary.MinObstacleDistance))
       summary.MinObstacleDistance = step.Distance;
     if (step.Avoided) ++summary.AvoidTicks;
     if (rig.Alerts.Beeps != beepsBefore) summary.Hit = true;

@@ -31,7 +31,7 @@ struct HeadlessRunSummary {
   bool Hit = false;
   double PathLength = 0;  // sum of the distances between successive robot positions
   // Smallest distance to the nearest obstacle over the steered steps; negative when no
-  // step was steered.
+  // step measured one (none steered, or no obstacle in use).
   double MinObstacleDistance = -1;
   long AvoidTicks = 0;  // steps in which obstacle avoidance set the heading
   Single X = 0, Y = 0;  // where the robot ended

@@ -56,6 +56,7 @@ struct StepQuantities {
   Single FuzzyOut_TargetFollowing = 0, FuzzyOut_ObstacleAvoidance = 0, FSpeed = 0;
   bool Steered = false;  // false when the step began with StopTimerFlag set
   bool Avoided = false;  // obstacle avoidance set the heading
+  bool Measured = false;  // Distance is to an obstacle in use (none in use: nothing measured)
 };
 
 class Simulation {

@@ -142,7 +142,9 @@ TEST(Episode, IsTheRunOfItsSeedWithThePresentationOff) {
     EXPECT_EQ(G9(quiet.X), rows.LastX);
     EXPECT_EQ(G9(quiet.Y), rows.LastY);
     EXPECT_EQ(quiet.PathLength, rows.Path);  // bit for bit, from the printed positions
-    if (rows.Rows > 0) {
+    if (c.World.Obstacles == 0) {
+      EXPECT_EQ(quiet.MinClearance, std::numeric_limits<double>::infinity());  // nothing to measure
+    } else if (rows.Rows > 0) {
       EXPECT_EQ(quiet.MinClearance, rows.MinDistance);
     }
     EXPECT_EQ(quiet.AvoidTicks, loud.AvoidTicks);
