@@ -119,7 +119,7 @@ void EvaluateDesign::Open() {
   form->addRow("", stopWhenHit);
   form->addRow("&Seed of episode 0:", seed);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText("&Evaluate");
+  buttons->button(QDialogButtonBox::Ok)->setText("E&valuate");
   connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   const Single tx = sim.Target.GetX(), ty = sim.Target.GetY();
   connect(buttons, &QDialogButtonBox::accepted, dialog, [=, this] {

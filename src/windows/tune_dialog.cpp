@@ -103,7 +103,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   target_ = new QComboBox(this);
   target_->setObjectName("cmbTuneTarget");
   target_->addItems({tr("sets and singletons"), tr("sets"), tr("singletons")});
-  form->addRow(tr("&Tune:"), target_);
+  form->addRow(tr("T&une:"), target_);
   algorithm_ = new QComboBox(this);
   algorithm_->setObjectName("cmbTuneAlgorithm");
   for (const TuneAlgorithm& a : TuneAlgorithms()) {
@@ -121,13 +121,13 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   budget_ = spin("spnTuneBudget", 0, 1000000, static_cast<int>(TuneSettings{}.Budget));
   form->addRow(tr("&Budget (candidates):"), budget_);
   episodes_ = spin("spnTuneEpisodes", 1, 1000000, 64);
-  form->addRow(tr("&Episodes per candidate:"), episodes_);
+  form->addRow(tr("Ep&isodes per candidate:"), episodes_);
   seed_ = new QDoubleSpinBox(this);
   seed_->setObjectName("spnTuneSeed");
   seed_->setDecimals(0);
   seed_->setRange(-1e9, 1e9);
   seed_->setValue(1);
-  form->addRow(tr("&Seed:"), seed_);
+  form->addRow(tr("See&d:"), seed_);
   maxTicks_ = spin("spnTuneMaxTicks", 1, 1000000, 2000);
   form->addRow(tr("&Ticks per episode at most:"), maxTicks_);
   obstacles_ = spin("spnTuneObstacles", 0, 78, window_.Sim().NumOfObstacles);
@@ -168,7 +168,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
     const QString error = SaveBest(path);
     if (!error.isEmpty()) QMessageBox::warning(this, tr("Save Best Design"), error);
   });
-  auto* close = new QPushButton(tr("Cl&ose"), this);
+  auto* close = new QPushButton(tr("C&lose"), this);
   close->setObjectName("cmdTuneClose");
   connect(start_, &QPushButton::clicked, this, &TuneDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &TuneDialog::Cancel);
@@ -341,7 +341,7 @@ void TuneDialog::closeEvent(QCloseEvent* event) {
 void AddTuneDesignAction(MainWindow& window) {
   QMenu* run = window.menuBar()->findChild<QMenu*>("mnuRun");
   if (!run) return;
-  QAction* action = run->addAction(QObject::tr("&Tune Design..."));
+  QAction* action = run->addAction(QObject::tr("T&une Design..."));
   action->setObjectName("mnuRunTuneDesign");
   action->setStatusTip(QObject::tr("Search the sets and singletons for a navigator that arrives more often and sooner"));
   QObject::connect(action, &QAction::triggered, &window, [&window] {

@@ -85,7 +85,7 @@ ViewWindows::ViewWindows(MainWindow& main) : QObject(&main), main_(main), histor
   menu_->addSeparator();
   undo_ = add("mnuViewUndo", "&Undo", [this] { Undo(); });
   undo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-  redo_ = add("mnuViewRedo", "&Redo", [this] { Redo(); });
+  redo_ = add("mnuViewRedo", "Re&do", [this] { Redo(); });
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   // The editor and the views are windows of their own: the keys work there too.
   for (QAction* a : {undo_, redo_}) {
@@ -97,7 +97,7 @@ ViewWindows::ViewWindows(MainWindow& main) : QObject(&main), main_(main), histor
   connect(&stack_, &QUndoStack::undoTextChanged, this,
           [this](const QString& t) { undo_->setText(t.isEmpty() ? "&Undo" : "&Undo " + t); });
   connect(&stack_, &QUndoStack::redoTextChanged, this,
-          [this](const QString& t) { redo_->setText(t.isEmpty() ? "&Redo" : "&Redo " + t); });
+          [this](const QString& t) { redo_->setText(t.isEmpty() ? "Re&do" : "Re&do " + t); });
 
   // Between Options and Help.
   QAction* help = main.findChild<QAction*>("mnuHelp");

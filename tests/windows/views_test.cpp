@@ -67,7 +67,7 @@ TEST_F(ViewsTest, TheViewMenuSitsBetweenOptionsAndHelpWithItsItems) {
                {"mnuViewTrail", "Robot &Trail", ""},
                {"mnuViewSavePicture", "Save &Picture...", ""},
                {"mnuViewUndo", "&Undo", "Ctrl+Z"},
-               {"mnuViewRedo", "&Redo", "Ctrl+Shift+Z, Ctrl+Y"}};
+               {"mnuViewRedo", "Re&do", "Ctrl+Shift+Z, Ctrl+Y"}};
   for (const auto& item : items) {
     QAction* a = Action(item.Name);
     ASSERT_NE(a, nullptr) << item.Name;
