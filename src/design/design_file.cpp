@@ -189,6 +189,8 @@ std::string Flag(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 std::string SingleToText(Single v) {
+  // JSON readers take "-0" for the integer 0 and drop its sign; "-0.0" is read as a real.
+  if (v == 0 && std::signbit(v)) return "-0.0";
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);

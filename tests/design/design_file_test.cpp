@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,38 @@ TEST(DesignFile, WriteThenReadGivesTheSameBitsAndTheSameBytes) {
     const Design back = ReadDesign(text, "d.json");
     EXPECT_TRUE(SameDesign(d, back)) << text;
     EXPECT_EQ(WriteDesign(back), text);
+  }
+}
+
+// Negating a singleton or a vertex of 0 gives -0, which the inference tells from +0 only
+// by its sign, yet a bitwise comparison and a save -> open must keep it.
+TEST(DesignFile, NegativeZeroSurvivesARoundTrip) {
+  struct Place {
+    const char* Where;
+    void (*Edit)(Design&);
+  };
+  const Place places[] = {
+      {"singleton", [](Design& d) { d.Systems[0].LoadOutputVariable(6, -0.0f); }},
+      {"vertex", [](Design& d) { d.Systems[1].Set_VertexA(1, 0, -0.0f); }},
+      {"shoulder's unused corner", [](Design& d) { d.Systems[0].Set_VertexC(0, 0, -0.0f); }},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.Where);
+    Design d = StartupDesign(3);
+    place.Edit(d);
+    ASSERT_FALSE(SameDesign(d, StartupDesign(3))) << "the fixture must hold a -0 where +0 was";
+    const std::string text = WriteDesign(d);
+    const Design back = ReadDesign(text, "d.fuzzynav");
+    EXPECT_TRUE(SameDesign(d, back));
+    EXPECT_EQ(WriteDesign(back), text);
+  }
+  // A -0 typed by hand as a real reads as written (a bare -0 is JSON's integer 0).
+  const std::string base = WriteDesign(StartupDesign(3));
+  for (const char* written : {"-0.0", "-0e0", "-0.000"}) {
+    const Design d = ReadDesign(Replace(base, "\"outputs\": [80, 60, 35, 25, 10, 3, 0]",
+                                        std::string("\"outputs\": [80, 60, 35, 25, 10, 3, ") + written + "]"),
+                                "d.fuzzynav");
+    EXPECT_TRUE(std::signbit(d.Systems[0].OutputValue(6))) << written;
   }
 }
 
