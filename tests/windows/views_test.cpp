@@ -17,7 +17,9 @@
 #include "fuzzy/fuzzy_views.h"
 #include "simulation/design_history.h"
 #include "windows/canvas_widget.h"
+#include "design/design_file.h"
 #include "windows/control_surface_window.h"
+#include "windows/design_files.h"
 #include "windows/fuzzy_sets_window.h"
 #include "windows/main_window.h"
 #include "windows/rules_window.h"
@@ -236,6 +238,33 @@ TEST_F(ViewsTest, UndoAfterADragRestoresTheBitsAndRedoTheDrag) {
   Views().Undo();
   EXPECT_TRUE(SameKnowledge(Sim().TakeDesign(), after));
   EXPECT_EQ(Sim().LoadedFamm, 3);
+}
+
+// A design opened from a file is one step; its undo brings back the knowledge and the
+// settings it replaced.
+TEST_F(ViewsTest, OpeningADesignIsOneStepThatUndoTakesBackWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Views().Flush();
+  Views().Stack().clear();
+  const Design before = Sim().TakeDesign();
+  Design other = before;
+  other.Systems[1].Set_VertexB(0, 1, 33);
+  other.Systems[3].LoadOutputVariable(1, 7);
+  other.Settings.MaxDistFrmObstacles = before.Settings.MaxDistFrmObstacles + 4;
+  const QString path = dir.filePath("other.fuzzynav");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(WriteDesign(other)));
+  file.close();
+  ASSERT_TRUE(main.Files().OpenDesign(path));
+  ASSERT_TRUE(SameKnowledge(Sim().TakeDesign(), other));
+  EXPECT_EQ(Views().Stack().count(), 1);
+  Views().Undo();
+  EXPECT_TRUE(SameDesign(Sim().TakeDesign(), before));
+  Views().Redo();
+  EXPECT_TRUE(SameKnowledge(Sim().TakeDesign(), other));
+  EXPECT_EQ(Sim().MaxDistFrmObstacles, other.Settings.MaxDistFrmObstacles);
 }
 
 TEST_F(ViewsTest, TheTrailAppearsOnlyWhenSwitchedOn) {
