@@ -44,7 +44,22 @@ EpisodeResult RunEpisode(const Design& design, const WorldOptions& world, long e
   options.StopWhenHit = world.StopWhenHit;
 
   EpisodeResult r;
-  const HeadlessRunSummary s = RunHeadlessQuiet(options, world.RecordPath ? &r.Path : nullptr);
+  // Every stride-th position; when the path fills up, every other one is dropped and the
+  // stride doubles, so the points stay evenly spaced in ticks.
+  long stride = 1, seen = 0;
+  const auto keep = [&](Single x, Single y) {
+    if (seen++ % stride != 0) return;
+    if (r.Path.size() == PathPoints) {
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < r.Path.size(); k += 2) r.Path[kept++] = r.Path[k];
+      r.Path.resize(kept);
+      stride *= 2;
+      if ((seen - 1) % stride != 0) return;
+    }
+    r.Path.emplace_back(x, y);
+  };
+  const HeadlessRunSummary s =
+      world.RecordPath ? RunHeadlessQuiet(options, keep) : RunHeadlessQuiet(options);
   r.Episode = episode;
   r.Seed = seed;
   r.Result = s.Hit ? Outcome::Hit : s.Arrived ? Outcome::Arrived : Outcome::Timeout;
@@ -54,6 +69,10 @@ EpisodeResult RunEpisode(const Design& design, const WorldOptions& world, long e
   r.AvoidTicks = s.AvoidTicks;
   r.X = s.X;
   r.Y = s.Y;
+  if (world.RecordPath && (r.Path.empty() || r.Path.back() != std::make_pair(r.X, r.Y))) {
+    if (r.Path.size() == PathPoints) r.Path.pop_back();
+    r.Path.emplace_back(r.X, r.Y);
+  }
   return r;
 }
 

@@ -26,7 +26,8 @@ struct WorldOptions {
   bool RandomTarget = false;                         // a target drawn from each episode's seed
   bool StopWhenHit = false;                          // on in any case; off leaves the design's setting
   bool Still = false;                                // the obstacles do not move
-  // Keep the robot's positions (start, then one per tick) in EpisodeResult::Path.
+  // Keep the robot's path in EpisodeResult::Path: the start, then positions evenly
+  // spaced in ticks, at most PathPoints of them, and always the final one.
   bool RecordPath = false;
 };
 
@@ -45,6 +46,10 @@ struct EpisodeResult {
   Single X = 0, Y = 0;                // final position
   std::vector<std::pair<Single, Single>> Path;  // only with WorldOptions::RecordPath
 };
+
+// The most points a recorded path keeps, however long the episode: a long batch on
+// many threads holds a window of results, and each must stay small.
+constexpr std::size_t PathPoints = 1024;
 
 // One episode: the design applied after start-up, then the world options.
 EpisodeResult RunEpisode(const Design& design, const WorldOptions& world, long episode, double seed);

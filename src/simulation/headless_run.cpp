@@ -109,14 +109,15 @@ HeadlessRunSummary RunHeadless(const HeadlessRunOptions& options, std::ostream& 
   });
 }
 
-HeadlessRunSummary RunHeadlessQuiet(const HeadlessRunOptions& options, std::vector<std::pair<Single, Single>>* path) {
+HeadlessRunSummary RunHeadlessQuiet(const HeadlessRunOptions& options,
+                                    const std::function<void(Single, Single)>& onPosition) {
   HeadlessRig rig(false);
   rig.Sim->Quiet = true;
   StartRun(rig, options);
   const Simulation& sim = *rig.Sim;
-  if (path) path->emplace_back(sim.Robot.GetX(), sim.Robot.GetY());
+  if (onPosition) onPosition(sim.Robot.GetX(), sim.Robot.GetY());
   return RunTicks(rig, options, [&](long) {
-    if (path) path->emplace_back(sim.Robot.GetX(), sim.Robot.GetY());
+    if (onPosition) onPosition(sim.Robot.GetX(), sim.Robot.GetY());
   });
 }
 

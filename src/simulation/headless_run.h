@@ -2,6 +2,7 @@
 // A seeded run of the Game mode without a window: one CSV row per timer tick. Shared by
 // the command-line tool, the batches of episodes and the determinism test, so that all
 // of them see the same trajectory.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -44,10 +45,10 @@ constexpr const char* HeadlessRunHeader = "tick,x,y,angle,speed,robot_angle,tgt_
 HeadlessRunSummary RunHeadless(const HeadlessRunOptions& options, std::ostream& rows);
 
 // The same run with the presentation switched off and no rows: nothing is drawn,
-// labelled or reported, and every number comes out as RunHeadless's. When path is
-// given, it receives the start and the robot's position after every tick.
+// labelled or reported, and every number comes out as RunHeadless's. onPosition, when
+// given, sees the start and the robot's position after every tick.
 HeadlessRunSummary RunHeadlessQuiet(const HeadlessRunOptions& options,
-                                    std::vector<std::pair<Single, Single>>* path = nullptr);
+                                    const std::function<void(Single x, Single y)>& onPosition = {});
 
 // The target of a run with RandomTarget: drawn from the seed by a generator of its own,
 // so that the world's random draws stay as they are; the whole disc inside the world

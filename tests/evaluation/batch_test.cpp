@@ -172,6 +172,42 @@ TEST(Episode, TheCasesReachEveryOutcomeAndAvoid) {
   EXPECT_GT(avoid, 0);
 }
 
+TEST(Episode, KeepsItsPathEvenlyThinnedWithBothEnds) {
+  const Design design = fnav::StartupDesign(3);
+  for (long ticks : {40L, 5000L}) {
+    SCOPED_TRACE(ticks);
+    WorldOptions world;
+    world.MaxTicks = ticks;
+    world.Target = std::pair<fnav::Single, fnav::Single>{300, 90};  // never reached
+    world.RecordPath = true;
+    const EpisodeResult r = fnav::RunEpisode(design, world, 0, 4);
+    fnav::HeadlessRunOptions o;
+    o.Ticks = ticks;
+    o.Seed = 4;
+    o.TargetX = 300;
+    o.TargetY = 90;
+    o.Navigator = &design;
+    std::vector<std::pair<fnav::Single, fnav::Single>> all;
+    fnav::RunHeadlessQuiet(o, [&](fnav::Single x, fnav::Single y) { all.emplace_back(x, y); });
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(ticks) + 1);
+    ASSERT_LE(r.Path.size(), fnav::PathPoints);
+    EXPECT_EQ(r.Path.front(), all.front());
+    EXPECT_EQ(r.Path.back(), all.back());
+    EXPECT_EQ(r.Path.back(), std::make_pair(r.X, r.Y));
+    // Evenly spaced: point k is position k * stride, for one stride.
+    const std::size_t stride = ticks < 1000 ? 1 : 8;
+    for (std::size_t k = 0; k + 1 < r.Path.size(); ++k) ASSERT_EQ(r.Path[k], all[k * stride]) << k;
+    if (ticks < 1000) {
+      EXPECT_EQ(r.Path, all);
+    } else {
+      EXPECT_GT(r.Path.size(), fnav::PathPoints / 2);
+    }
+  }
+  WorldOptions none;
+  none.MaxTicks = 30;
+  EXPECT_TRUE(fnav::RunEpisode(design, none, 0, 4).Path.empty());
+}
+
 TEST(RandomTarget, IsDrawnFromTheSeedInsideTheWorldAwayFromTheStart) {
   std::vector<std::pair<float, float>> targets;
   for (double seed : {0.0, -0.0, 1.0, 2.0, 3.5, -7.0, 1e9}) {
