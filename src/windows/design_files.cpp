@@ -235,12 +235,17 @@ void DesignFiles::Save() {
     SaveDesignTo(current_);
 }
 
-void DesignFiles::SaveAs() {
-  QFileDialog dialog(&window_, "Save Design As", current_, DesignFilter);
+QString ChooseDesignToSave(QWidget* parent, const QString& title, const QString& suggested) {
+  QFileDialog dialog(parent, title, suggested, DesignFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("fuzzynav");
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    SaveDesignTo(dialog.selectedFiles().first());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void DesignFiles::SaveAs() {
+  const QString path = ChooseDesignToSave(&window_, "Save Design As", current_);
+  if (!path.isEmpty()) SaveDesignTo(path);
 }
 
 void DesignFiles::Import() {

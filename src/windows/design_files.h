@@ -15,6 +15,7 @@
 
 class QMenu;
 class QSettings;
+class QWidget;
 
 namespace fnav::qt {
 
@@ -72,6 +73,10 @@ class DesignFiles final : public QObject {
   bool remembering_ = true;
   QString current_;
 };
+
+// Asks where to save a design, offering the extension the desktop knows designs by;
+// empty when the user cancels.
+QString ChooseDesignToSave(QWidget* parent, const QString& title, const QString& suggested);
 
 // Writes bytes whole or not at all (a temporary file renamed over the old one).
 // Returns an empty string, or the reason it failed.

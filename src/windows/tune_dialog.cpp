@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "design/design_file.h"
+#include "windows/design_files.h"
 #include "windows/main_window.h"
 
 namespace fnav::qt {
@@ -162,8 +162,7 @@ TuneDialog::TuneDialog(MainWindow& window) : QDialog(&window), window_(window) {
   save_ = new QPushButton(tr("Sa&ve Best As..."), this);
   save_->setObjectName("cmdTuneSave");
   connect(save_, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Best Design"), "tuned.json",
-                                                      tr("Design files (*.json)"));
+    const QString path = ChooseDesignToSave(this, tr("Save Best Design"), "tuned.fuzzynav");
     if (path.isEmpty()) return;
     const QString error = SaveBest(path);
     if (!error.isEmpty()) QMessageBox::warning(this, tr("Save Best Design"), error);
