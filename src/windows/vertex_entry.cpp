@@ -14,6 +14,8 @@ namespace {
 
 int Pixels(int twips) { return twips / FuzzySetsWindow::TwipsPerPixel; }
 
+const QString NoTarget = "pick a vertex:";
+
 }  // namespace
 
 VertexEntry::VertexEntry(Simulation& sim, FuzzySetsWindow& editor) : QWidget(&editor), sim_(sim), editor_(editor) {
@@ -46,8 +48,14 @@ void VertexEntry::Mirror() {
   const FuzzySetsEditor& core = editor_.Core();
   const int list = core.ListIndex();
   const EditSelection& e = sim_.Edit;
-  if (list < 0 || list > 3) {
-    ShowTarget("vertex:");
+  // The recorded vertex belongs to the system it was picked in.
+  if (list < 0 || list > 3 || list != pickedSystem_) {
+    if (shownTarget_ != NoTarget) {
+      shownTarget_ = NoTarget;
+      shownValue_.clear();
+      ShowTarget(NoTarget);
+      field_->clear();
+    }
     field_->setEnabled(false);
     return;
   }
@@ -77,10 +85,16 @@ void VertexEntry::ShowTarget(const QString& text) {
   target_->setMinimumWidth(target_->sizeHint().width());
 }
 
+void VertexEntry::NotePress(int picture) {
+  const FuzzySetsEditor& core = editor_.Core();
+  if (picture >= 0 && picture < 2 && core.PickedFlag[picture]) pickedSystem_ = core.ListIndex();
+  Mirror();
+}
+
 void VertexEntry::Apply() {
   FuzzySetsEditor& core = editor_.Core();
   const int list = core.ListIndex();
-  if (list < 0 || list > 3) return;
+  if (list < 0 || list > 3 || list != pickedSystem_) return;
   EditSelection& e = sim_.Edit;
   const std::string text = field_->text().toStdString();
   const std::string why = EnterVertex(sim_.FuzzySystems[list], e.EditInputIndex, e.EditSetIndex, e.EditVertexIndex, text);

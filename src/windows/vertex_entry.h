@@ -24,8 +24,11 @@ class VertexEntry final : public QWidget {
  public:
   VertexEntry(Simulation& sim, FuzzySetsWindow& editor);
 
-  // Shows which vertex the field sets and, unless the user is typing, its value.
+  // Shows which vertex the field sets and, unless the user is typing, its value. The
+  // field is open only once a press in the shown system has picked a vertex.
   void Mirror();
+  // After the editor handled a press on picture 0 or 1: did it pick a vertex?
+  void NotePress(int picture);
   QLineEdit* Field() const { return field_; }
   QLabel* Target() const { return target_; }
   QLabel* Message() const { return message_; }
@@ -42,6 +45,7 @@ class VertexEntry final : public QWidget {
   QLineEdit* field_ = nullptr;
   QLabel* message_ = nullptr;
   QString shownTarget_, shownValue_;
+  int pickedSystem_ = -1;
 };
 
 }  // namespace fnav::qt

@@ -238,7 +238,10 @@ void ViewWindows::AttachEditor(FuzzySetsWindow* editor) {
   // is a change to take in at once.
   for (int i = 0; i < 2; ++i) {
     CanvasWidget* view = editor->PicMemFunc(i);
-    connect(view, &CanvasWidget::MouseDown, this, [this] { RefreshViews(); });
+    connect(view, &CanvasWidget::MouseDown, this, [this, i] {
+      if (entry_) entry_->NotePress(i);
+      RefreshViews();
+    });
     connect(view, &CanvasWidget::MouseUp, this, [this] {
       Flush();
       RefreshViews();

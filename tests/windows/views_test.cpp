@@ -179,12 +179,14 @@ TEST_F(ViewsTest, AnInvalidNumericEntryChangesNothingAndAValidOneIsADrag) {
   FuzzySetsWindow* editor = OpenEditor();
   ASSERT_NE(editor, nullptr);
   CanvasWidget* upper = editor->PicMemFunc(0);
+  VertexEntry* entry = Views().Entry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->Field()->isEnabled()) << "no vertex picked yet";
   // Pick the medium angle set's B (30, 1) without moving it.
   SendMouse(upper, QEvent::MouseButtonPress, 30, 1, Qt::LeftButton, Qt::LeftButton);
   SendMouse(upper, QEvent::MouseButtonRelease, 30, 1, Qt::LeftButton, Qt::NoButton);
-  VertexEntry* entry = Views().Entry();
-  ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->isVisible());
+  EXPECT_TRUE(entry->Field()->isEnabled());
   EXPECT_EQ(entry->Target()->text(), "B of set 1 (top):");
   EXPECT_EQ(entry->Field()->text(), "30");
   Views().Stack().clear();
@@ -207,6 +209,15 @@ TEST_F(ViewsTest, AnInvalidNumericEntryChangesNothingAndAValidOneIsADrag) {
   EXPECT_EQ(entry->Message()->text(), "");
   EXPECT_EQ(editor->LblVertex(0)->text(), "27.500");
   EXPECT_EQ(Views().Stack().count(), 1);
+
+  // The pick belongs to its system: in another one the field waits for a pick there.
+  editor->CmbTrapzPlot()->setCurrentIndex(2);
+  emit editor->CmbTrapzPlot()->activated(2);
+  Views().RefreshViews();
+  EXPECT_FALSE(entry->Field()->isEnabled());
+  const Design other = Sim().TakeDesign();
+  QTest::keyClick(entry->Field(), Qt::Key_Return);
+  EXPECT_TRUE(SameDesign(Sim().TakeDesign(), other));
 }
 
 TEST_F(ViewsTest, UndoAfterADragRestoresTheBitsAndRedoTheDrag) {
