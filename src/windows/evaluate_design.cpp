@@ -75,7 +75,7 @@ long EvaluateDesign::Done() const { return job_ ? job_->Done.load(std::memory_or
 
 void EvaluateDesign::Open() {
   if (main_.Loop().Ending() || Running()) return;
-  if (dialog_) {
+  if (dialog_ && dialog_->isVisible()) {  // a closed one may wait to be deleted
     dialog_->raise();
     return;
   }
@@ -106,7 +106,8 @@ void EvaluateDesign::Open() {
   target->setCurrentIndex(last_.World.RandomTarget ? 1 : 0);
   auto* stopWhenHit = new QCheckBox("End an episode when the robot hits an obstacle");
   stopWhenHit->setObjectName("stopWhenHit");
-  stopWhenHit->setChecked(sim.StopWhenHitFlag);
+  // The run's own setting until the user has chosen here once.
+  stopWhenHit->setChecked(started_ ? last_.World.StopWhenHit : sim.StopWhenHitFlag);
   auto* seed = new QDoubleSpinBox;
   seed->setObjectName("seed");
   seed->setDecimals(0);
@@ -148,6 +149,7 @@ void EvaluateDesign::Start(const EvaluationRequest& request) {
   sim.StopTimerFlag = true;
   main_.Mirror();
   last_ = request;
+  started_ = true;
   if (results_) results_->close();
 
   job_ = std::make_unique<Job>();

@@ -87,7 +87,8 @@ class EvaluateDesign final : public QObject {
   QPointer<QDialog> dialog_;
   QPointer<QProgressDialog> progress_;
   QPointer<EvaluationResults> results_;
-  EvaluationRequest last_;
+  EvaluationRequest last_;  // the dialog offers the last choices again
+  bool started_ = false;
 };
 
 }  // namespace fnav::qt

@@ -132,6 +132,15 @@ TEST(EvaluateDesign, TheDialogTakesTheChoicesAndClosingTheProgramEndsARunningBat
   ASSERT_TRUE(Eventually([&] { return main->Evaluation().Results() != nullptr; }));
   EXPECT_EQ(main->Evaluation().Results()->Summary().Episodes, 5);
 
+  // Opened again, it offers the choices just made.
+  main->Evaluation().Open();
+  dialog = main->Evaluation().Dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChild<QSpinBox*>("episodes")->value(), 5);
+  EXPECT_EQ(dialog->findChild<QSpinBox*>("ticks")->value(), 200);
+  EXPECT_EQ(dialog->findChild<QComboBox*>("target")->currentIndex(), 1);
+  dialog->reject();
+
   EvaluationRequest big = Small();
   big.Episodes = 2000000;
   main->Evaluation().Start(big);
