@@ -14,7 +14,9 @@ void AddDesignOptions(CLI::App* command, DesignOptions& options, bool addFamm) {
   command->add_option("--design", options.DesignFile, "Design file (native format) to use instead of the built-in one");
   command->add_option("--import", options.Imports,
                       "SYSTEM=FILE: put the system in an FLL or FIS file into slot SYSTEM (0 obstacle avoidance, "
-                      "1 target following, 2 seeking speed, 3 avoidance speed); repeatable, applied after --design");
+                      "1 target following, 2 seeking speed, 3 avoidance speed); repeatable, applied after --design")
+      // One file per --import, so that a positional argument after it stays one.
+      ->allow_extra_args(false);
 }
 
 bool HasDesignFiles(const DesignOptions& options) { return !options.DesignFile.empty() || !options.Imports.empty(); }

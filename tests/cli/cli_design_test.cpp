@@ -77,6 +77,8 @@ TEST_F(CliDesign, ExportedSystemsImportIntoAnySlot) {
     EXPECT_EQ(Ok("eval 0 25 14 --import 0=" + target), Ok("eval 1 25 14"));
     EXPECT_EQ(Ok("surface 0 --angle 0:180:13 --distance 0:300:13 --import 0=" + target),
               Ok("surface 1 --angle 0:180:13 --distance 0:300:13"));
+    // One file per --import: the argument after it is the command's own.
+    EXPECT_EQ(Ok("export --import 0=" + target + " 0 --format " + format), Ok(std::string("export 1 --format ") + format));
   }
 }
 
