@@ -38,9 +38,6 @@ struct SystemSpec {
 
 constexpr int MinSetsPerInput = 2;
 constexpr std::size_t MaxNameLength = 200;
-// Far beyond anything the world measures or the robot can use, and small enough that
-// no sum of weighted singletons overflows a Single.
-constexpr double MaxMagnitude = 1e6;
 
 // Where a check failed, as the file names it ("line 12" or "systems[1].rules[4]").
 // Each format says where a set, a singleton or a rule came from.

@@ -33,6 +33,7 @@ std::string ParseSingle(const std::string& text, Single& value) {
   const Single s = ToSingle(d);
   if (!std::isfinite(d) || !std::isfinite(s))
     return "'" + text.substr(begin, end - begin) + "' is not a finite number";
+  if (std::fabs(d) > MaxMagnitude) return "'" + text.substr(begin, end - begin) + "' is beyond ±1000000";
   value = s;
   return {};
 }

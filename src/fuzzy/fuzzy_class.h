@@ -46,6 +46,10 @@ struct alignas(16) TrapzMemFcnPair {
 constexpr int MaxInputs = 6;
 constexpr int MaxSets = 6;
 constexpr int MaxOutputs = 8;
+// The largest magnitude of a vertex or singleton that a design holds: far beyond anything
+// the world measures or the robot can use, and small enough that no sum of weighted
+// singletons overflows a Single.
+constexpr double MaxMagnitude = 1e6;
 
 class FuzzyClass {
  public:

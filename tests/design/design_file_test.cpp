@@ -10,6 +10,7 @@
 #include <string>
 
 #include "design/design_file.h"
+#include "fuzzy/exact_edits.h"
 #include "simulation/startup_design.h"
 
 namespace fnav {
@@ -77,6 +78,19 @@ TEST(DesignFile, NegativeZeroSurvivesARoundTrip) {
                                 "d.fuzzynav");
     EXPECT_TRUE(std::signbit(d.Systems[0].OutputValue(6))) << written;
   }
+}
+
+// Whatever the editor and the rules window accept, a saved design must open again.
+TEST(DesignFile, TheLargestTypedValuesSaveAndOpen) {
+  Design d = StartupDesign(3);
+  ASSERT_EQ(EnterSingleton(d.Systems[0], 0, "1e6"), "");
+  ASSERT_EQ(EnterSingleton(d.Systems[1], 6, "-1e6"), "");
+  ASSERT_EQ(EnterVertex(d.Systems[0], 0, 2, 1, "1000000"), "");  // B of the right shoulder
+  ASSERT_EQ(EnterVertex(d.Systems[2], 1, 0, 0, "-1e6"), "");     // A of the left shoulder
+  const std::string text = WriteDesign(d);
+  Design back;
+  ASSERT_NO_THROW(back = ReadDesign(text, "d.fuzzynav"));
+  EXPECT_TRUE(SameDesign(d, back));
 }
 
 TEST(DesignFile, StartupDesignIsWhatTheProgramLoads) {

@@ -20,6 +20,8 @@ TEST(ParseSingle, ReadsFiniteNumbersAndRefusesTheRest) {
       {"19.81", true, 19.81}, {"", false, 0},     {"   ", false, 0},   {"abc", false, 0},    {"nan", false, 0},
       {"inf", false, 0},    {"-inf", false, 0},   {"1e40", false, 0},  {"12,5", false, 0},   {"1.2.3", false, 0},
       {"0x10", false, 0},   {"5 5", false, 0},    {"+", false, 0},
+      // A design holds nothing beyond a million, so nothing typed may go past it either.
+      {"1e6", true, 1e6},   {"-1000000", true, -1e6}, {"1000001", false, 0}, {"-2e6", false, 0}, {"3e38", false, 0},
   };
   for (const auto& c : cases) {
     Single v = -123;
