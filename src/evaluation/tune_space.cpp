@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
 
 namespace fnav {
@@ -58,6 +57,9 @@ TuneSpace::TuneSpace(const Design& start, const std::vector<int>& systems, TuneT
           if (std::isfinite(c)) low = std::min(low, c), high = std::max(high, c);
         }
       }
+      // A tuned design must open again: no corner beyond what a design file holds.
+      const Single most = static_cast<Single>(MaxMagnitude);
+      low = std::max(low, -most), high = std::min(high, most);
       InputRanges_[k * MaxInputs + v] = {low, high};
       const double width = static_cast<double>(high) - low;
       for (int s = 0; s < SetCount(system); ++s) {
@@ -79,8 +81,7 @@ TuneSpace::TuneSpace(const Design& start, const std::vector<int>& systems, TuneT
       if (UsedOutput(system, o) && std::isfinite(system.OutputValue(static_cast<Integer>(o))))
         largest = std::max(largest, std::fabs(static_cast<double>(system.OutputValue(static_cast<Integer>(o)))));
     // A system whose singletons are all zero still gets room to move.
-    const Single bound = largest > 0 ? ToSingle(std::min<double>(2 * largest, std::numeric_limits<Single>::max()))
-                                     : Single{1};
+    const Single bound = largest > 0 ? ToSingle(std::min<double>(2 * largest, MaxMagnitude)) : Single{1};
     SingletonRanges_[k] = {-bound, bound};
     for (int o = 0; o < MaxOutputs; ++o) {
       if (!UsedOutput(system, o)) continue;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "evaluation/tune_space.h"
+#include "design/design_file.h"
 #include "evaluation/batch.h"
 
 namespace fnav {
@@ -192,6 +193,22 @@ TEST(TuneSpace, AllZeroSingletonsStillGetRoomAndBadListsAreRefused) {
   EXPECT_THROW(TuneSpace(start, {-1}, TuneTarget::Both), std::invalid_argument);
   EXPECT_THROW(TuneSpace(start, {1, 1}, TuneTarget::Both), std::invalid_argument);
   EXPECT_EQ(TuneSpace(start, {}, TuneTarget::Both).Size(), 0u);
+}
+
+// A tuned design is saved and opened again, so no point may leave the range a design
+// file holds, also when the start design sits at its edge.
+TEST(TuneSpace, NoPointLeavesTheRangeADesignFileHolds) {
+  Design start = StartupDesign(3);
+  start.Systems[1].LoadOutputVariable(0, static_cast<Single>(MaxMagnitude));
+  start.Systems[1].Set_VertexB(1, 2, static_cast<Single>(MaxMagnitude));   // the right shoulder's B
+  start.Systems[1].Set_VertexA(0, 0, static_cast<Single>(-MaxMagnitude));  // the left shoulder's A
+  ASSERT_NO_THROW(ReadDesign(WriteDesign(start), "start.fuzzynav"));
+  const TuneSpace space(start, {1}, TuneTarget::Both);
+  for (const std::vector<double>& x : {space.Lower(), space.Upper()}) {
+    Design d = start;
+    space.Decode(x, d);
+    EXPECT_NO_THROW(ReadDesign(WriteDesign(d), "tuned.fuzzynav"));
+  }
 }
 
 }  // namespace
