@@ -24,6 +24,7 @@ namespace {
 struct SaveDoor {
   const char* Name;
   std::function<QPushButton*(MainWindow&)> Prepare;  // the button to press; none: File > Save Design As
+  friend void PrintTo(const SaveDoor& d, std::ostream* os) { *os << d.Name; }
 };
 
 // A tune of nothing but the start design, so that there is a best design to save.
