@@ -69,7 +69,7 @@ int Run(int argc, char* argv[]) {
 
   fnav::qt::MainWindow window;
   window.Files().SetRemembering(request.Mode == AppMode::Window);
-  if (!request.Design.isEmpty() && !window.Files().OpenDesign(request.Design)) return 2;
+  if (!request.Design.isEmpty() && !window.Files().OpenDesign(request.Design, true)) return 2;
   switch (request.Mode) {
     case AppMode::Screenshot:
       return fnav::qt::TakeScreenshot(window, request.File, request.Format, request.Ticks);

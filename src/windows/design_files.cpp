@@ -122,7 +122,7 @@ bool DesignFiles::Apply(const Design& design) {
   return true;
 }
 
-bool DesignFiles::OpenDesign(const QString& path) {
+bool DesignFiles::OpenDesign(const QString& path, bool atStart) {
   Design design;
   try {
     design = ReadDesign(ReadBoundedFile(Local(path)), Local(path));
@@ -131,6 +131,10 @@ bool DesignFiles::OpenDesign(const QString& path) {
     return false;
   }
   if (!Apply(design)) return false;
+  if (atStart) {
+    recoveryDue_ = false;
+    recoveryLater_.stop();
+  }
   current_ = path;
   AddToRecent(path);
   return true;

@@ -31,7 +31,9 @@ class DesignFiles final : public QObject {
   ~DesignFiles() override;
 
   // Each returns false after telling the user why (through Tell); nothing changes then.
-  bool OpenDesign(const QString& path);
+  // A design opened as the program starts leaves the recovery file alone: it still holds
+  // what the last session left unsaved.
+  bool OpenDesign(const QString& path, bool atStart = false);
   bool SaveDesignTo(const QString& path);
   bool ImportSystemFrom(int slot, const QString& path);
   bool ExportSystemTo(int slot, const QString& path, ExchangeFormat format);

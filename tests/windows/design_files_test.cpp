@@ -185,6 +185,27 @@ TEST_F(DesignFilesTest, WithoutRememberingNothingIsKeptForLater) {
   EXPECT_TRUE(DesignFiles::Settings()->value("RecentDesigns").toStringList().isEmpty());
 }
 
+TEST_F(DesignFilesTest, ADesignGivenAtStartLeavesTheLastUnsavedOne) {
+  Sim().FuzzySystems[1].Set_VertexC(1, 1, 17.5f);
+  main_->Mirror();
+  const Design unsaved = Sim().TakeDesign();
+  main_.reset();  // the session ends without saving
+  const QByteArray kept = Contents(DesignFiles::RecoveryPath());
+  ASSERT_EQ(kept.toStdString(), WriteDesign(unsaved));
+
+  main_ = std::make_unique<MainWindow>();
+  main_->Files().Tell = [this](const QString&, const QString& text) { told_ << text; };
+  Design other = Sim().TakeDesign();
+  other.Settings.MaxSpeed = 3;
+  WriteFile(Path("other.json"), QByteArray::fromStdString(WriteDesign(other)));
+  ASSERT_TRUE(Files().OpenDesign(Path("other.json"), true));
+  QTest::qWait(700);
+  EXPECT_EQ(Sim().MaxSpeed, 3);
+  EXPECT_EQ(Contents(DesignFiles::RecoveryPath()), kept);
+  ASSERT_TRUE(Files().RestoreUnsaved());
+  EXPECT_TRUE(SameDesign(Sim().TakeDesign(), unsaved));
+}
+
 TEST_F(DesignFilesTest, RestoringWithoutARecoveryFileSaysSo) {
   const Design before = Sim().TakeDesign();
   EXPECT_FALSE(Files().RestoreUnsaved());
