@@ -1,5 +1,6 @@
 #include "fuzzy/exact_edits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,6 +57,10 @@ std::string CheckVertexOrder(const TrapzMemFcn& set, int vertex, Single value) {
 }
 
 void SetVertexByIndex(FuzzyClass& system, Integer input, Integer set, int vertex, Single value) {
+  // A drag beyond the plot's margin, repeated, walks a vertex outward without end; a design
+  // must still save and open.
+  const Single most = static_cast<Single>(MaxMagnitude);
+  value = std::clamp(value, -most, most);
   switch (vertex) {
     case 0: system.Set_VertexA(input, set, value); break;
     case 1: system.Set_VertexB(input, set, value); break;

@@ -80,13 +80,16 @@ TEST(DesignFile, NegativeZeroSurvivesARoundTrip) {
   }
 }
 
-// Whatever the editor and the rules window accept, a saved design must open again.
-TEST(DesignFile, TheLargestTypedValuesSaveAndOpen) {
+// Whatever the editor and the rules window make of a design, saved, must open again.
+TEST(DesignFile, TheMostTheEditorCanMakeSavesAndOpens) {
   Design d = StartupDesign(3);
   ASSERT_EQ(EnterSingleton(d.Systems[0], 0, "1e6"), "");
   ASSERT_EQ(EnterSingleton(d.Systems[1], 6, "-1e6"), "");
   ASSERT_EQ(EnterVertex(d.Systems[0], 0, 2, 1, "1000000"), "");  // B of the right shoulder
   ASSERT_EQ(EnterVertex(d.Systems[2], 1, 0, 0, "-1e6"), "");     // A of the left shoulder
+  // The editor's drag goes where the pointer is, and the plot reaches past the outermost vertex.
+  SetVertexByIndex(d.Systems[1], 1, 2, 1, 1.5e6f);
+  SetVertexByIndex(d.Systems[1], 1, 0, 0, -3e38f);
   const std::string text = WriteDesign(d);
   Design back;
   ASSERT_NO_THROW(back = ReadDesign(text, "d.fuzzynav"));
