@@ -321,11 +321,15 @@ void MainWindow::BuildWidgets() {
   // Headings in bold: at start-up the values below them still read their own names.
   QFont headingFont = plain;
   headingFont.setBold(true);
-  const auto addHeading = [&](const char* text, QRect design) {
-    AddStaticLabel(board_, text, design)->setFont(headingFont);
+  // A heading whose value still reads the heading's own text stays hidden, so that no
+  // name shows twice.
+  const auto addHeading = [&](const char* text, QRect design, const LabelState* value) {
+    QLabel* heading = AddStaticLabel(board_, text, design);
+    heading->setFont(headingFont);
+    headings_.push_back({heading, value});
   };
-  addHeading("Obstacle", Twips(240, 12000, half, 270));
-  addHeading("Target Position", Twips(rightHalf, 12000, half, 270));
+  addHeading("Obstacle", Twips(240, 12000, half, 270), &c.LblObstaclePosition);
+  addHeading("Target Position", Twips(rightHalf, 12000, half, 270), &c.LblTargetPosition);
   AddLabel(board_, &c.LblObstaclePosition, "LblObstaclePosition", Twips(240, 12270, half, 300), plain);
   AddLabel(board_, &c.LblTargetPosition, "LblTargetPosition", Twips(rightHalf, 12270, half, 300), plain);
 
@@ -342,7 +346,7 @@ void MainWindow::BuildWidgets() {
                           {nullptr, &c.LblKeyStat, "LblKeyStat", 4000}};
   int x = 240;
   for (const Column& col : robot) {
-    if (col.Heading) addHeading(col.Heading, Twips(x, 12650, col.Width, 270));
+    if (col.Heading) addHeading(col.Heading, Twips(x, 12650, col.Width, 270), col.Value);
     QLabel* value = AddLabel(board_, col.Value, col.Name, Twips(x, 12920, col.Width, 300), plain);
     if (col.Value == &c.LblKeyStat) value->setToolTip("Key pressed");
     x += col.Width + 60;
@@ -633,6 +637,10 @@ void MainWindow::ShowDisplay() {
   displayLater_.stop();
   sinceDisplay_.start();
   for (LabelBinding& b : labels_) ApplyLabel(b);
+  for (auto& [heading, value] : headings_) {
+    const bool show = heading->text() != QString::fromStdString(value->Caption);
+    if (heading->isVisibleTo(board_) != show) heading->setVisible(show);
+  }
   worldView_->UpdateIfChanged();
   infoView_->UpdateIfChanged();
   for (CanvasWidget* bar : barViews_) bar->UpdateIfChanged();

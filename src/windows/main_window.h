@@ -165,6 +165,7 @@ class MainWindow final : public QMainWindow {
   QAction* initRobotPosition_ = nullptr;
   std::vector<std::pair<QAction*, MenuItemState*>> checkMarks_;
   std::vector<LabelBinding> labels_;
+  std::vector<std::pair<QLabel*, const LabelState*>> headings_;
   std::vector<FrameBinding> frames_;
   std::vector<Placement> placements_;
   KeyEventSeen lastKey_;

@@ -45,8 +45,30 @@ class StatusStripTest : public ::testing::Test {
   MainWindow main;
 };
 
+TEST_F(StatusStripTest, NoNameShowsTwiceAtStartUp) {
+  main.Mirror();
+  for (const char* text : {"Target Position", "Angle", "Orientation", "New Orientation", "Speed"}) {
+    SCOPED_TRACE(text);
+    int shown = 0;
+    for (QLabel* l : main.findChildren<QLabel*>())
+      shown += l->parentWidget() == main.centralWidget() && l->isVisible() && l->text() == text;
+    EXPECT_EQ(shown, 1);
+  }
+  // Once the values are measured, their headings stand over them.
+  main.Sim().mnuRunGame_Click();
+  main.Tick();
+  main.Mirror();
+  ASSERT_NE(Heading("Target Position"), nullptr);
+  EXPECT_TRUE(Heading("Target Position")->isVisible());
+  EXPECT_TRUE(Heading("Speed")->isVisible());
+}
+
 TEST_F(StatusStripTest, EachHeadingStandsOverTheValueItNames) {
   MainControls& c = main.Sim().Controls;
+  // Measured values: a heading hides while its value still reads the heading's name.
+  main.Sim().mnuRunGame_Click();
+  main.Tick();
+  main.Mirror();
   struct Pair {
     const char* Heading;
     LabelState* Value;
