@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -99,8 +100,10 @@ FuzzySetsWindow::FuzzySetsWindow(Simulation& sim, QWidget* mainWindow)
     button->setObjectName(name);
     button->setGeometry(at);
     connect(button, &QPushButton::clicked, this, [this, handler] {
+      // &Test waits in a message box, during which the window may close and go.
+      const QPointer<FuzzySetsWindow> alive(this);
       (core_.get()->*handler)();
-      Mirror();
+      if (alive) Mirror();
     });
     return button;
   };

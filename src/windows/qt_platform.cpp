@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QTime>
 #include <QWidget>
@@ -102,9 +103,13 @@ void QtAlerts::MsgBox(std::string_view text, std::string_view title, MsgBoxIcon 
   if (icon == MsgBoxIcon::Information) qicon = QMessageBox::Information;
   QString caption = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
   if (caption.isEmpty()) caption = QCoreApplication::applicationName();
-  QMessageBox box(qicon, caption, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                  QMessageBox::Ok, QApplication::activeWindow());
-  box.exec();
+  // On the heap: the box is a child of the active window, which may close and delete
+  // itself while the box waits, taking the box with it.
+  QPointer<QMessageBox> box =
+      new QMessageBox(qicon, caption, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                      QMessageBox::Ok, QApplication::activeWindow());
+  box->exec();
+  delete box.data();
 }
 
 }  // namespace fnav::qt

@@ -203,3 +203,38 @@ TEST_F(FuzzySetsWindowTest, ClosingInTheMiddleOfADragIsHarmless) {
 
 }  // namespace
 }  // namespace fnav::qt
+
+namespace fnav::qt {
+namespace {
+
+// The box of &Test belongs to the editor; closing the editor while the box is up (its
+// close box, or the program asked to end) must leave neither dangling.
+TEST_F(FuzzySetsWindowTest, ClosingTheEditorWhileItsTestBoxIsUpLeavesNothingBehind) {
+  FuzzySetsWindow* editor = OpenWithF4();
+  ASSERT_NE(editor, nullptr);
+  QPointer<FuzzySetsWindow> watched(editor);
+  bool closed = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!closed && qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && watched) {
+      closed = true;
+      watched->close();  // deletes itself on close
+    } else if (closed) {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    }
+  });
+  poll.start();
+  QTest::mouseClick(editor->CmdTest(), Qt::LeftButton);
+  poll.stop();
+  EXPECT_TRUE(closed);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The editor opens again and works.
+  ASSERT_NE(OpenWithF4(), nullptr);
+  EXPECT_EQ(Editor()->LblName()->text(), "OBSTACLE: Angle and Distance");
+}
+
+}  // namespace
+}  // namespace fnav::qt
