@@ -60,7 +60,8 @@ void BM_QuietStep(benchmark::State& state) {
 }
 BENCHMARK(BM_QuietStep)->Unit(benchmark::kMillisecond);
 
-// Strong scaling: the same 384 episodes of 500 ticks whatever the thread count.
+// Strong scaling: the same 3840 episodes of 500 ticks whatever the thread count, a batch
+// long enough that starting the threads and the last episodes' tail do not hide the scaling.
 void BM_Batch(benchmark::State& state) {
   const fnav::Design design = fnav::StartupDesign(3);
   fnav::WorldOptions world;
@@ -69,7 +70,7 @@ void BM_Batch(benchmark::State& state) {
   double ticks = 0;
   const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
-    fnav::RunBatch(design, world, 1, 0, 384, static_cast<int>(state.range(0)),
+    fnav::RunBatch(design, world, 1, 0, 3840, static_cast<int>(state.range(0)),
                    [&](const fnav::EpisodeResult& r) { ticks += static_cast<double>(r.Ticks); });
   }
   state.counters["ticks_per_s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
