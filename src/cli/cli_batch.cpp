@@ -169,8 +169,9 @@ void Batch(const BatchArgs& args, const CLI::App& command) {
   WorldOptions world = World(args.World, command);
   std::optional<Shard> shard;
   if (command.count("--shard")) shard = ParseShard(args.Shard);
-  if (!args.Summary.empty()) CheckWritable("--summary", args.Summary);
-  if (!args.Plot.empty()) CheckWritable("--plot", args.Plot);
+  // Given but empty is refused by the check, not taken for "not given".
+  if (command.count("--summary")) CheckWritable("--summary", args.Summary);
+  if (command.count("--plot")) CheckWritable("--plot", args.Plot);
   DesignOptions designOptions = args.Design;
   designOptions.Famm = args.Famm;
   const Design design = LoadDesign(designOptions);
@@ -210,8 +211,8 @@ struct MergeArgs {
   std::string Summary;
 };
 
-void Merge(const MergeArgs& args) {
-  if (!args.Summary.empty()) CheckWritable("--summary", args.Summary);
+void Merge(const MergeArgs& args, const CLI::App& command) {
+  if (command.count("--summary")) CheckWritable("--summary", args.Summary);
   std::vector<ShardText> shards;
   for (const std::string& name : args.Files) {
     std::ifstream in(name, std::ios::binary);
@@ -276,7 +277,7 @@ void RegisterBatchCommands(CLI::App& app) {
   CLI::App* merge = app.add_subcommand("merge", "Combine the shard outputs of one batch into its rows and summary");
   merge->add_option("files", mergeArgs->Files, "Shard outputs (batch --shard I/N)")->required();
   merge->add_option("--summary", mergeArgs->Summary, "Write the summary as JSON to FILE");
-  merge->callback([mergeArgs] { Merge(*mergeArgs); });
+  merge->callback([mergeArgs, merge] { Merge(*mergeArgs, *merge); });
 
   auto compareArgs = std::make_shared<CompareArgs>();
   CLI::App* compare = app.add_subcommand("compare", "Run the same seeds with designs A and B; paired differences");

@@ -185,7 +185,7 @@ void Tune(const TuneArguments& args, const CLI::App& command) {
   CheckSeeds("--validation-seed", held);
 
   CheckWritable("--output", args.Output);
-  if (!args.Report.empty()) CheckWritable("--report", args.Report);
+  if (command.count("--report")) CheckWritable("--report", args.Report);  // '' is refused there
   const Design start = LoadDesign(args.Design);
   const TuneSpace space(start, systems, target);
 

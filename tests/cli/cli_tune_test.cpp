@@ -140,6 +140,7 @@ TEST_F(CliTune, BadOptionsGiveOneLineAndStatusTwoAndWriteNothing) {
       {"tune", "--output"},
       {"tune --output " + Path("no/such/dir/x.json"), "cannot write"},
       {"tune --report " + Path("no/such/dir/r.json") + out, "cannot write"},
+      {"tune --report ''" + out, "expected a file name"},
       {"tune --design " + Path("missing.json") + out, "missing.json"},
   };
   for (const auto& c : cases) {
