@@ -59,10 +59,10 @@ void CheckSystemSpec(const SystemSpec& spec, const std::string& file, const Spec
 
 // The system a checked spec describes: two inputs, X axis 0 and Y axis 1.
 FuzzyClass BuildSystem(const SystemSpec& spec);
-// The spec of a loaded two-input system (rules in its own order).
+// A loaded two-input system spelled out as data (rules in its own order).
 SystemSpec DescribeSystem(const FuzzyClass& system);
 
-// The spec with its rules in the order the built-in systems use, r = N·(N − 1 − Y) + X,
+// Puts the rules in the order the built-in systems use, r = N·(N − 1 − Y) + X,
 // so that an imported system sums its rules as ours do.
 void SortRulesByCell(SystemSpec& spec);
 

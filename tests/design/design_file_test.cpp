@@ -10,20 +10,14 @@
 #include <string>
 
 #include "design/design_file.h"
+#include "support/fixture_text.h"
 #include "fuzzy/exact_edits.h"
 #include "simulation/startup_design.h"
 
 namespace fnav {
 namespace {
 
-// Replaces the first occurrence of `from`; the test fails if there is none, so a
-// fixture that drifts from the writer cannot pass silently.
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << "fixture lacks: " << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using testing::Replace;
 
 Design EditedDesign() {
   Design d = StartupDesign(5);

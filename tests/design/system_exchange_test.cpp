@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "design/design_file.h"
+#include "support/fixture_text.h"
 #include "design/system_exchange.h"
 #include "simulation/startup_design.h"
 
 namespace fnav {
 namespace {
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << "fixture lacks: " << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using testing::Replace;
 
 struct Named {
   std::string Name;
