@@ -4,8 +4,6 @@
 
 namespace fnav {
 
-Single DegreesToRadians(double A) { return ToSingle(A * 3.14 / 180.0); }
-
 Single GetAngleBetweenPoints(Single X1, Single Y1, Single X2, Single Y2) {
   const Single dx = ToSingle(static_cast<double>(X2) - X1);
   const Single dy = ToSingle(static_cast<double>(Y1) - Y2);  // upward

@@ -8,8 +8,9 @@ namespace fnav {
 constexpr double PiConst = 3.1415926535;     // the constant the callers convert with
 constexpr double TwoPiConst = 6.283185307;
 
-// Heading degrees to radians with the factor 3.14 / 180, rounded to Single.
-Single DegreesToRadians(double A);
+// Heading degrees to radians with the factor 3.14 / 180, rounded to Single. Inline: a
+// step makes dozens of these, and the call cost more than the arithmetic.
+inline Single DegreesToRadians(double A) { return ToSingle(A * 3.14 / 180.0); }
 
 // Direction from point 1 to point 2, radians counter-clockwise from east with y taken
 // upward, 0 up to 6.283185307. Points with the same x: pi/2 when point 2 is above,
