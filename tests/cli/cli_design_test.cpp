@@ -8,23 +8,18 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using fnav::testing::CliResult;
 using fnav::testing::RunCli;
 
-class CliDesign : public ::testing::Test {
+class CliDesign : public fnav::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fuzzynav-cli-design-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  CliDesign() : ScratchDirTest("fuzzynav-cli-design-") {}
   std::string Write(const char* name, const std::string& text) const {
-    const std::string path = (dir_ / name).string();
+    const std::string path = Path(name);
     std::ofstream(path) << text;
     return path;
   }
@@ -33,7 +28,6 @@ class CliDesign : public ::testing::Test {
     EXPECT_EQ(r.Status, 0) << args << "\n" << r.Err;
     return r.Out;
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(CliDesign, WritingWhatWasReadGivesTheSameBytes) {

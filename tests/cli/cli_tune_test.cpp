@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/cli_runner.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -28,17 +29,9 @@ std::string ReadAll(const std::filesystem::path& path) {
   return s.str();
 }
 
-class CliTune : public ::testing::Test {
+class CliTune : public fnav::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fuzzynav-cli-tune-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
+  CliTune() : ScratchDirTest("fuzzynav-cli-tune-") {}
 };
 
 // A small tune of every parameter of every system: a few candidates of eight episodes.

@@ -11,6 +11,7 @@
 
 #include "design/design_file.h"
 #include "support/fixture_text.h"
+#include "support/scratch_dir.h"
 #include "fuzzy/exact_edits.h"
 #include "simulation/startup_design.h"
 
@@ -190,17 +191,9 @@ TEST(DesignFile, RefusesEveryKindOfBadFileWithOneClearLine) {
   }
 }
 
-class TempDir : public ::testing::Test {
+class TempDir : public testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fuzzynav-design-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
+  TempDir() : ScratchDirTest("fuzzynav-design-") {}
 };
 
 using DesignFileOnDisk = TempDir;
